@@ -1,0 +1,64 @@
+#include "input/direct_input.h"
+
+#include "input/keyboard_device.h"
+
+#include <new>
+
+namespace platform::input {
+namespace {
+
+constexpr GUID kIidUnknown = {0x00000000, 0x0000, 0x0000,
+                              {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr DWORD kSupportedVersion = 0x0800;
+
+}  // namespace
+
+HRESULT DirectInput::QueryInterface(REFIID riid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  if (riid == IID_IDirectInput8A || riid == kIidUnknown) {
+    AddRef();
+    *object = static_cast<IDirectInput8A*>(this);
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG DirectInput::AddRef() { return ++references_; }
+
+ULONG DirectInput::Release() {
+  const ULONG left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT DirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* device, LPUNKNOWN outer) {
+  if (device == nullptr) return DIERR_INVALIDPARAM;
+  *device = nullptr;
+  if (outer != nullptr) return DIERR_NOAGGREGATION;
+  // The keyboard is the only device there is: the mouse and game controllers are not offered.
+  if (rguid != GUID_SysKeyboard) return DIERR_DEVICENOTREG;
+  *device = new (std::nothrow) KeyboardDevice();
+  return *device != nullptr ? DI_OK : DIERR_OUTOFMEMORY;
+}
+
+HRESULT DirectInput::GetDeviceStatus(REFGUID rguidInstance) {
+  return rguidInstance == GUID_SysKeyboard ? DI_OK : DI_NOTATTACHED;
+}
+
+}  // namespace platform::input
+
+HRESULT WINAPI DirectInput8Create(HINSTANCE /*hinst*/, DWORD dwVersion, REFIID riidltf,
+                                  LPVOID* ppvOut, LPUNKNOWN punkOuter) {
+  using platform::input::kSupportedVersion;
+  if (ppvOut == nullptr) return DIERR_INVALIDPARAM;
+  *ppvOut = nullptr;
+  if (dwVersion < kSupportedVersion) return DIERR_OLDDIRECTINPUTVERSION;
+  if (dwVersion > kSupportedVersion) return DIERR_BETADIRECTINPUTVERSION;
+  if (riidltf != IID_IDirectInput8A) return DIERR_NOINTERFACE;
+  if (punkOuter != nullptr) return DIERR_NOAGGREGATION;
+  IDirectInput8A* directInput = new (std::nothrow) platform::input::DirectInput();
+  if (directInput == nullptr) return DIERR_OUTOFMEMORY;
+  *ppvOut = directInput;
+  return DI_OK;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "image.h"
+
+namespace assetgen {
+
+// The 128 × 16 strip of eight bubble frames, on pure black.
+Image PaintStarStrip();
+
+}  // namespace assetgen
