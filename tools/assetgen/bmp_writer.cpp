@@ -39,7 +39,7 @@ Bytes EncodeBmp(const Image& rgb) {
       out.U8(p[1]);
       out.U8(p[0]);
     }
-    out.PadTo(4);
+    out.Zeros(rowBytes - rgb.width * 3);  // rows padded to four bytes
   }
   return out.Data();
 }

@@ -1,6 +1,22 @@
 #include "byte_writer.h"
 
+#include <cstring>
+
 namespace assetgen {
+
+// Growing by resize and copying in keeps GCC's -O3 overflow analysis from misfiring on
+// vector::insert.
+void ByteWriter::Raw(const void* data, size_t count) {
+  if (count == 0) return;
+  const size_t at = bytes_.size();
+  bytes_.resize(at + count);
+  std::memcpy(bytes_.data() + at, data, count);
+}
+
+void ByteWriter::U8(uint32_t v) {
+  const uint8_t byte = static_cast<uint8_t>(v);
+  Raw(&byte, 1);
+}
 
 void ByteWriter::U16(uint32_t v) {
   if (bigEndian_) {

@@ -12,12 +12,12 @@ class ByteWriter {
  public:
   explicit ByteWriter(bool bigEndian) : bigEndian_(bigEndian) {}
 
-  void U8(uint32_t v) { bytes_.push_back(static_cast<uint8_t>(v)); }
+  void U8(uint32_t v);
   void U16(uint32_t v);
   void U32(uint32_t v);
-  void Text(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
-  void Zeros(size_t count) { bytes_.insert(bytes_.end(), count, 0); }
-  void Append(const Bytes& more) { bytes_.insert(bytes_.end(), more.begin(), more.end()); }
+  void Text(std::string_view text) { Raw(text.data(), text.size()); }
+  void Zeros(size_t count) { bytes_.resize(bytes_.size() + count); }
+  void Append(const Bytes& more) { Raw(more.data(), more.size()); }
   void PadTo(size_t multiple) {
     while (bytes_.size() % multiple) U8(0);
   }
@@ -27,6 +27,8 @@ class ByteWriter {
   const Bytes& Data() const { return bytes_; }
 
  private:
+  void Raw(const void* data, size_t count);
+
   bool bigEndian_;
   Bytes bytes_;
 };

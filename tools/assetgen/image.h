@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -7,10 +8,10 @@ namespace assetgen {
 
 // 8-bit picture, rows from the top, channels interleaved (RGB or RGBA).
 struct Image {
-  Image(int w, int h, int c) : width(w), height(h), channels(c), pixels(size_t(w) * h * c) {}
+  Image(int w, int h, int c) : width(w), height(h), channels(c), pixels(std::size_t(w) * h * c) {}
 
-  uint8_t* At(int x, int y) { return &pixels[(size_t(y) * width + x) * channels]; }
-  const uint8_t* At(int x, int y) const { return &pixels[(size_t(y) * width + x) * channels]; }
+  uint8_t* At(int x, int y) { return &pixels[(std::size_t(y) * width + x) * channels]; }
+  const uint8_t* At(int x, int y) const { return &pixels[(std::size_t(y) * width + x) * channels]; }
 
   int width;
   int height;

@@ -1,0 +1,13 @@
+#include "host/sdl/host_state.h"
+
+namespace host::sdl {
+namespace {
+
+bool displayPresent = false;
+
+}  // namespace
+
+bool HasDisplay() { return displayPresent; }
+void SetHasDisplay(bool hasDisplay) { displayPresent = hasDisplay; }
+
+}  // namespace host::sdl

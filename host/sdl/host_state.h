@@ -1,0 +1,21 @@
+// What the parts of the toolkit share: whether there is a display, and the end-step hooks.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <windows.h>
+
+namespace host::sdl {
+
+// True after InitHost found a display that can show windows.
+bool HasDisplay();
+void SetHasDisplay(bool hasDisplay);
+
+// The window with this number, or nullptr.
+SDL_Window* WindowOf(int number);
+// Whether window is the handle of one of our open windows.
+bool IsHostWindow(HWND window);
+void DestroyAllWindows();
+void FreeAllImages();
+void CloseRenderSurface();
+
+}  // namespace host::sdl

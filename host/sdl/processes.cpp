@@ -1,0 +1,74 @@
+#include "host/sdl/processes.h"
+
+#include "host/sdl/command_line.h"
+#include "host/sdl/process_spawn.h"
+#include "host/sdl/program_lookup.h"
+
+#include <signal.h>
+
+#include <map>
+
+namespace host {
+namespace {
+
+// Handles are our own numbers rather than pids: a pid can come back for another process once
+// its owner has been reaped, a handle never does.
+struct KeptPrograms {
+  ProgramHandle next = 2;  // 1 already means "started, no handle kept"
+  std::map<ProgramHandle, pid_t> running;
+};
+
+KeptPrograms& Kept() {
+  static KeptPrograms kept;
+  return kept;
+}
+
+sdl::LaunchPlan PlanFor(const std::string& path, const std::string& program,
+                        const std::string& parameters, const std::string& directory, int flags) {
+  sdl::LaunchPlan plan;
+  plan.path = path;
+  plan.argv.push_back(program);
+  for (std::string& arg : sdl::SplitCommandLine(parameters)) plan.argv.push_back(std::move(arg));
+  plan.directory = directory;
+  plan.hidden = (flags & kStartHidden) != 0;
+  plan.dieWithUs = (flags & kStartKeepHandle) != 0;
+  return plan;
+}
+
+}  // namespace
+
+ProgramHandle StartProgram(const std::string& program, const std::string& parameters,
+                           const std::string& directory, int flags) {
+  const std::string path = sdl::FindProgram(program, directory);
+  if (path.empty()) return 0;
+  const sdl::LaunchPlan plan = PlanFor(path, program, parameters, directory, flags);
+  const bool keep = (flags & kStartKeepHandle) != 0;
+  const bool wait = (flags & kStartWait) != 0;
+  if (!keep && !wait) return sdl::SpawnDetached(plan) ? 1 : 0;
+
+  const pid_t pid = sdl::SpawnChild(plan);
+  if (pid < 0) return 0;
+  if (wait) sdl::ReapChild(pid);
+  if (!keep) return 1;
+  const ProgramHandle handle = Kept().next++;
+  // A program that has already ended keeps its handle, which then names nothing to stop.
+  if (!wait) Kept().running[handle] = pid;
+  return handle;
+}
+
+void StopProgram(ProgramHandle program) {
+  auto& running = Kept().running;
+  const auto found = running.find(program);
+  if (found == running.end()) return;
+  kill(found->second, SIGKILL);
+  sdl::ReapChild(found->second);
+  running.erase(found);
+}
+
+pid_t sdl::ProcessOfProgram(ProgramHandle program) {
+  const auto& running = Kept().running;
+  const auto found = running.find(program);
+  return found != running.end() ? found->second : 0;
+}
+
+}  // namespace host
