@@ -38,21 +38,25 @@ void EndHost();
 // Starts program with parameters (split into arguments as a Windows command line is split, never
 // through a shell). The program is looked up in directory (empty: the current one) first, then
 // on PATH. Returns the handle (kStartKeepHandle), 1 (started, no handle kept) or 0 (not started).
+// A kept program is killed when the launcher dies, so it never outlives it; any other program
+// runs on its own (its own session, not our child) and outlives the launcher.
 ProgramHandle StartProgram(const std::string& program, const std::string& parameters,
                            const std::string& directory, int flags);
-// Ends a kept program at once and reaps it; 0 is ignored.
+// Ends a kept program at once and reaps it; 0, unknown and already stopped handles are ignored.
 void StopProgram(ProgramHandle program);
 
 // Opens window number (0…) with the given inner size and title; shown at once.
 // Returns 1 on success, 0 on failure.
 int OpenHostWindow(int number, int x, int y, int innerWidth, int innerHeight,
                    const std::string& title, int flags);
-// The platform handle of the window, or 0 when it is not open.
+// The platform handle of the window, or 0 when it is not open. On Linux a window handle is the
+// SDL_Window* itself; the software Direct3D device and the keyboard rely on that.
 HWND WindowHandle(int number);
 // hidden 0 shows the window in its normal state, anything else hides it.
 void SetWindowHidden(int number, int hidden);
 // A queued event if any; else waits up to timeoutMs (−1: no limit) for one, handles it and
-// returns a non-zero code (kCloseRequested for a close request); 0 when none came.
+// returns a non-zero code (kCloseRequested for a close request); 0 when none came. After
+// InitHost, SIGINT, SIGTERM and SIGHUP count as a close request too, from then on.
 int PollWindowEvent(int timeoutMs);
 
 // Opens the rendering surface on window: its own device, cleared black. Nothing is drawn

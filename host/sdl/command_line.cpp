@@ -3,7 +3,9 @@
 namespace host::sdl {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 class Splitter {
  public:
@@ -74,6 +76,8 @@ class Splitter {
 
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(std::string_view text) { return Splitter(text).Run(); }
+std::vector<std::string> SplitCommandLine(std::string_view text) {
+  return Splitter(text).Run();
+}
 
 }  // namespace host::sdl

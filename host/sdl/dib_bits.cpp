@@ -20,8 +20,8 @@ bool HeaderFits(const BITMAPINFOHEADER& header, const host::sdl::HostImage& imag
 }
 
 void CopyRow(const host::sdl::HostImage& image, int row, uint8_t* out) {
-  const uint8_t* in = image.bgr.data() + static_cast<size_t>(row) * image.width *
-                                             host::sdl::kBytesPerPixel;
+  const uint8_t* in =
+      image.bgr.data() + static_cast<size_t>(row) * image.width * host::sdl::kBytesPerPixel;
   for (int x = 0; x < image.width; ++x) {
     out[0] = in[0];
     out[1] = in[1];

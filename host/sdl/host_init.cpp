@@ -15,9 +15,9 @@ int initResult = 0;
 
 // SDL drivers that draw into memory only: nobody can see a window there.
 bool IsInvisibleDriver(const char* driver) {
-  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
-                               std::strcmp(driver, "dummy") == 0 ||
-                               std::strcmp(driver, "evdev") == 0);
+  return driver != nullptr &&
+         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+          std::strcmp(driver, "evdev") == 0);
 }
 
 bool EnvironmentSet(const char* name) {

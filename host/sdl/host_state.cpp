@@ -7,7 +7,11 @@ bool displayPresent = false;
 
 }  // namespace
 
-bool HasDisplay() { return displayPresent; }
-void SetHasDisplay(bool hasDisplay) { displayPresent = hasDisplay; }
+bool HasDisplay() {
+  return displayPresent;
+}
+void SetHasDisplay(bool hasDisplay) {
+  displayPresent = hasDisplay;
+}
 
 }  // namespace host::sdl

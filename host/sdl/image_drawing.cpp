@@ -42,7 +42,9 @@ void StopImageDrawing() {
   Phase().context = 0;
 }
 
-sdl::HostImage* sdl::DrawingImage() { return Phase().image; }
+sdl::HostImage* sdl::DrawingImage() {
+  return Phase().image;
+}
 
 bool sdl::IsDrawingContext(HDC dc) {
   return Phase().context != 0 && reinterpret_cast<uintptr_t>(dc) == Phase().context;

@@ -48,7 +48,9 @@ void FreeHostImage(int number) {
   Images().erase(found);
 }
 
-int IsHostImage(int number) { return Find(number) != nullptr ? 1 : 0; }
+int IsHostImage(int number) {
+  return Find(number) != nullptr ? 1 : 0;
+}
 
 int HostImageWidth(int number) {
   const HostImage* image = Find(number);
@@ -77,6 +79,8 @@ void sdl::FreeAllImages() {
   Images().clear();
 }
 
-HostImage* sdl::FindImageForDrawing(int number) { return const_cast<HostImage*>(Find(number)); }
+HostImage* sdl::FindImageForDrawing(int number) {
+  return const_cast<HostImage*>(Find(number));
+}
 
 }  // namespace host

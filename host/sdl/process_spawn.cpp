@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <linux/close_range.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@ namespace host::sdl {
 namespace {
 
 constexpr int kExecFailed = 127;
+constexpr unsigned int kFirstInheritedFd = 3;  // after the standard streams
 constexpr int kSignalsToReset[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD};
 
 // Everything the child needs, prepared before fork: after fork only async-signal-safe calls.
@@ -63,6 +65,8 @@ bool SilenceStandardStreams() {
     if (getppid() != args.parent) _exit(kExecFailed);
   }
   ResetSignals();
+  // Nothing of ours (display connection, files) is handed on to the program.
+  close_range(kFirstInheritedFd, ~0u, CLOSE_RANGE_CLOEXEC);
   if (args.plan.hidden && !SilenceStandardStreams()) FailChild(args.reportFd);
   if (!args.plan.directory.empty() && chdir(args.plan.directory.c_str()) != 0)
     FailChild(args.reportFd);

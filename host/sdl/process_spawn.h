@@ -10,11 +10,11 @@
 namespace host::sdl {
 
 struct LaunchPlan {
-  std::string path;                 // absolute path of the executable
-  std::vector<std::string> argv;    // argv[0] included
-  std::string directory;            // working directory of the program; empty: ours
-  bool hidden = false;              // standard streams on /dev/null
-  bool dieWithUs = false;           // killed when the launcher dies
+  std::string path;               // absolute path of the executable
+  std::vector<std::string> argv;  // argv[0] included
+  std::string directory;          // working directory of the program; empty: ours
+  bool hidden = false;            // standard streams on /dev/null
+  bool dieWithUs = false;         // killed when the launcher dies
 };
 
 // Starts a child of ours; its pid, or -1 when the program could not be started (no child is

@@ -14,7 +14,9 @@ volatile std::sig_atomic_t quitSignalled = 0;
 std::array<struct sigaction, kQuitSignals.size()> previous{};
 bool installed = false;
 
-void OnQuitSignal(int) { quitSignalled = 1; }
+void OnQuitSignal(int) {
+  quitSignalled = 1;
+}
 
 }  // namespace
 
@@ -26,16 +28,20 @@ void InstallQuitSignals() {
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a blocking wait should come back early and notice the request.
   action.sa_flags = 0;
-  for (size_t i = 0; i < kQuitSignals.size(); ++i) sigaction(kQuitSignals[i], &action, &previous[i]);
+  for (size_t i = 0; i < kQuitSignals.size(); ++i)
+    sigaction(kQuitSignals[i], &action, &previous[i]);
   installed = true;
 }
 
 void RestoreQuitSignals() {
   if (!installed) return;
-  for (size_t i = 0; i < kQuitSignals.size(); ++i) sigaction(kQuitSignals[i], &previous[i], nullptr);
+  for (size_t i = 0; i < kQuitSignals.size(); ++i)
+    sigaction(kQuitSignals[i], &previous[i], nullptr);
   installed = false;
 }
 
-bool QuitSignalled() { return quitSignalled != 0; }
+bool QuitSignalled() {
+  return quitSignalled != 0;
+}
 
 }  // namespace host::sdl

@@ -48,9 +48,9 @@ int OpenRenderSurface(HWND window, int /*x*/, int /*y*/, int width, int height, 
   surface.direct3d = Direct3DCreate9(D3D_SDK_VERSION);
   if (surface.direct3d == nullptr) return 0;
   D3DPRESENT_PARAMETERS parameters = PresentParameters(window, width, height, flipMode);
-  const HRESULT created = surface.direct3d->CreateDevice(
-      D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters,
-      &surface.device);
+  const HRESULT created = surface.direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                                         D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                                         &parameters, &surface.device);
   if (FAILED(created) || surface.device == nullptr) {
     surface.device = nullptr;
     sdl::CloseRenderSurface();

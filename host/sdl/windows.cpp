@@ -45,7 +45,9 @@ int OpenHostWindow(int number, int x, int y, int innerWidth, int innerHeight,
   return 1;
 }
 
-HWND WindowHandle(int number) { return reinterpret_cast<HWND>(sdl::WindowOf(number)); }
+HWND WindowHandle(int number) {
+  return reinterpret_cast<HWND>(sdl::WindowOf(number));
+}
 
 void SetWindowHidden(int number, int hidden) {
   SDL_Window* window = sdl::WindowOf(number);
@@ -64,7 +66,9 @@ SDL_Window* sdl::WindowOf(int number) {
   return found != Windows().end() ? found->second : nullptr;
 }
 
-bool sdl::IsHostWindow(HWND window) { return window != nullptr && IsOurWindow(window); }
+bool sdl::IsHostWindow(HWND window) {
+  return window != nullptr && IsOurWindow(window);
+}
 
 void sdl::DestroyAllWindows() {
   for (const auto& [number, window] : Windows()) SDL_DestroyWindow(window);
@@ -74,7 +78,9 @@ void sdl::DestroyAllWindows() {
 }  // namespace host
 
 // Our windows are all top-level.
-HWND WINAPI GetParent(HWND /*window*/) { return nullptr; }
+HWND WINAPI GetParent(HWND /*window*/) {
+  return nullptr;
+}
 
 // The window is shown as it is; an animation would only delay the title screen.
 BOOL WINAPI AnimateWindow(HWND window, DWORD /*milliseconds*/, DWORD flags) {

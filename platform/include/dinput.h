@@ -123,7 +123,8 @@ typedef const DIDATAFORMAT* LPCDIDATAFORMAT;
 extern const DIDATAFORMAT c_dfDIKeyboard;
 
 // The keyboard device: immediate state only.
-struct DECLSPEC_UUID("54D41080-DC15-4833-A41B-748F73A38179") IDirectInputDevice8A : public IUnknown {
+struct DECLSPEC_UUID("54D41080-DC15-4833-A41B-748F73A38179") IDirectInputDevice8A
+    : public IUnknown {
   STDMETHOD(Acquire)(THIS) PURE;
   STDMETHOD(Unacquire)(THIS) PURE;
   STDMETHOD(GetDeviceState)(THIS_ DWORD cbData, LPVOID lpvData) PURE;
@@ -137,8 +138,8 @@ typedef LPDIRECTINPUTDEVICE8A LPDIRECTINPUTDEVICE8;
 
 // The DirectInput object.
 struct DECLSPEC_UUID("BF798030-483A-4DA2-AA99-5D64ED369700") IDirectInput8A : public IUnknown {
-  STDMETHOD(CreateDevice)(THIS_ REFGUID rguid, LPDIRECTINPUTDEVICE8A* lplpDirectInputDevice,
-                          LPUNKNOWN pUnkOuter) PURE;
+  STDMETHOD(CreateDevice)
+  (THIS_ REFGUID rguid, LPDIRECTINPUTDEVICE8A* lplpDirectInputDevice, LPUNKNOWN pUnkOuter) PURE;
   STDMETHOD(GetDeviceStatus)(THIS_ REFGUID rguidInstance) PURE;
 };
 typedef IDirectInput8A* LPDIRECTINPUT8A;

@@ -1,11 +1,12 @@
 #include "input/data_format.h"
 
+#include "input/key_codes.h"
+
 #include <array>
 
 namespace platform::input {
 namespace {
 
-constexpr int kKeyCount = 256;
 // DirectInput requires state buffers in whole DWORDs.
 constexpr DWORD kDataAlignment = 4;
 
@@ -21,8 +22,8 @@ bool WantsAnyKey(const DIOBJECTDATAFORMAT& object) {
 }
 
 // The next key no earlier object claimed, for objects that accept any instance.
-int NextFreeKey(const std::array<bool, kKeyCount>& taken, int from) {
-  for (int key = from; key < kKeyCount; ++key)
+int NextFreeKey(const std::array<bool, kKeyCodeCount>& taken, int from) {
+  for (int key = from; key < kKeyCodeCount; ++key)
     if (!taken[key]) return key;
   return -1;
 }
@@ -37,7 +38,7 @@ std::optional<KeyboardLayout> LayoutForKeyboard(const DIDATAFORMAT& format) {
 
   KeyboardLayout layout;
   layout.dataSize = format.dwDataSize;
-  std::array<bool, kKeyCount> taken{};
+  std::array<bool, kKeyCodeCount> taken{};
   int nextAny = 0;
   for (DWORD i = 0; i < format.dwNumObjs; ++i) {
     const DIOBJECTDATAFORMAT& object = format.rgodf[i];
@@ -46,7 +47,7 @@ std::optional<KeyboardLayout> LayoutForKeyboard(const DIDATAFORMAT& format) {
     int key = -1;
     if (NamesAKey(object)) {
       key = WantsAnyKey(object) ? NextFreeKey(taken, nextAny) : DIDFT_GETINSTANCE(object.dwType);
-      if (key >= kKeyCount || (key >= 0 && taken[key])) key = -1;
+      if (key >= kKeyCodeCount || (key >= 0 && taken[key])) key = -1;
     }
     if (key < 0) {
       if (optional) continue;

@@ -1,5 +1,6 @@
 #include "input/direct_input.h"
 
+#include "input/com_ids.h"
 #include "input/keyboard_device.h"
 
 #include <new>
@@ -7,8 +8,6 @@
 namespace platform::input {
 namespace {
 
-constexpr GUID kIidUnknown = {0x00000000, 0x0000, 0x0000,
-                              {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr DWORD kSupportedVersion = 0x0800;
 
 }  // namespace
@@ -24,7 +23,9 @@ HRESULT DirectInput::QueryInterface(REFIID riid, void** object) {
   return E_NOINTERFACE;
 }
 
-ULONG DirectInput::AddRef() { return ++references_; }
+ULONG DirectInput::AddRef() {
+  return ++references_;
+}
 
 ULONG DirectInput::Release() {
   const ULONG left = --references_;

@@ -18,9 +18,8 @@ constexpr std::array kLetters{DIK_A, DIK_B, DIK_C, DIK_D, DIK_E, DIK_F, DIK_G, D
                               DIK_S, DIK_T, DIK_U, DIK_V, DIK_W, DIK_X, DIK_Y, DIK_Z};
 constexpr std::array kFunctionKeys{DIK_F1, DIK_F2, DIK_F3, DIK_F4,  DIK_F5,  DIK_F6,
                                    DIK_F7, DIK_F8, DIK_F9, DIK_F10, DIK_F11, DIK_F12};
-constexpr std::array kKeypadDigits{DIK_NUMPAD1, DIK_NUMPAD2, DIK_NUMPAD3, DIK_NUMPAD4,
-                                   DIK_NUMPAD5, DIK_NUMPAD6, DIK_NUMPAD7, DIK_NUMPAD8,
-                                   DIK_NUMPAD9, DIK_NUMPAD0};
+constexpr std::array kKeypadDigits{DIK_NUMPAD1, DIK_NUMPAD2, DIK_NUMPAD3, DIK_NUMPAD4, DIK_NUMPAD5,
+                                   DIK_NUMPAD6, DIK_NUMPAD7, DIK_NUMPAD8, DIK_NUMPAD9, DIK_NUMPAD0};
 
 constexpr std::array kOtherKeys{
     ScancodeKey{SDL_SCANCODE_RETURN, DIK_RETURN},
@@ -104,7 +103,9 @@ constexpr std::array kOtherKeys{
 };
 
 // SDL numbers the main row 1…9 then 0, as DirectInput does.
-int DigitRowDik(int offset) { return DIK_1 + offset; }
+int DigitRowDik(int offset) {
+  return DIK_1 + offset;
+}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "input/keyboard_device.h"
 
+#include "input/com_ids.h"
 #include "input/window_check.h"
 
 #include <SDL2/SDL.h>
@@ -9,8 +10,6 @@
 namespace platform::input {
 namespace {
 
-constexpr GUID kIidUnknown = {0x00000000, 0x0000, 0x0000,
-                              {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr DWORD kSharing = DISCL_EXCLUSIVE | DISCL_NONEXCLUSIVE;
 constexpr DWORD kFocus = DISCL_FOREGROUND | DISCL_BACKGROUND;
 constexpr DWORD kKnownLevels = kSharing | kFocus | DISCL_NOWINKEY;
@@ -21,6 +20,8 @@ bool ExactlyOne(DWORD flags, DWORD pair) {
 }
 
 bool HasFocus(HWND window) {
+  // The focus flag follows the window system's events; bring them in first.
+  SDL_PumpEvents();
   return (SDL_GetWindowFlags(reinterpret_cast<SDL_Window*>(window)) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
@@ -37,7 +38,9 @@ HRESULT KeyboardDevice::QueryInterface(REFIID riid, void** object) {
   return E_NOINTERFACE;
 }
 
-ULONG KeyboardDevice::AddRef() { return ++references_; }
+ULONG KeyboardDevice::AddRef() {
+  return ++references_;
+}
 
 ULONG KeyboardDevice::Release() {
   const ULONG left = --references_;

@@ -1,15 +1,17 @@
 // The published keyboard format: one optional button object per key code, byte n for key n.
+#include "input/key_codes.h"
+
 #include <dinput.h>
 
 #include <array>
 
 namespace {
 
-constexpr int kKeyCount = 256;
+using platform::input::kKeyCodeCount;
 
-constexpr std::array<DIOBJECTDATAFORMAT, kKeyCount> MakeKeyObjects() {
-  std::array<DIOBJECTDATAFORMAT, kKeyCount> objects{};
-  for (int key = 0; key < kKeyCount; ++key) {
+constexpr std::array<DIOBJECTDATAFORMAT, kKeyCodeCount> MakeKeyObjects() {
+  std::array<DIOBJECTDATAFORMAT, kKeyCodeCount> objects{};
+  for (int key = 0; key < kKeyCodeCount; ++key) {
     objects[key].pguid = &GUID_Key;
     objects[key].dwOfs = static_cast<DWORD>(key);
     objects[key].dwType = DIDFT_BUTTON | DIDFT_OPTIONAL | DIDFT_MAKEINSTANCE(key);
@@ -18,11 +20,11 @@ constexpr std::array<DIOBJECTDATAFORMAT, kKeyCount> MakeKeyObjects() {
   return objects;
 }
 
-std::array<DIOBJECTDATAFORMAT, kKeyCount> keyObjects = MakeKeyObjects();
+std::array<DIOBJECTDATAFORMAT, kKeyCodeCount> keyObjects = MakeKeyObjects();
 
 }  // namespace
 
 const DIDATAFORMAT c_dfDIKeyboard = {
-    sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS, kKeyCount, kKeyCount,
-    keyObjects.data(),
+    sizeof(DIDATAFORMAT), sizeof(DIOBJECTDATAFORMAT), DIDF_RELAXIS, kKeyCodeCount,
+    kKeyCodeCount,        keyObjects.data(),
 };

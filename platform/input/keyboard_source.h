@@ -2,6 +2,8 @@
 // (it answers for the whole keyboard, focused or not), else SDL's own key state (focus only).
 #pragma once
 
+#include "input/key_codes.h"
+
 #include <windows.h>
 
 #include <array>
@@ -11,7 +13,7 @@
 namespace platform::input {
 
 // One byte per DirectInput key code, 0x80 while the key is down.
-using KeyStates = std::array<uint8_t, 256>;
+using KeyStates = std::array<uint8_t, kKeyCodeCount>;
 constexpr uint8_t kKeyDown = 0x80;
 
 class KeyboardSource {

@@ -29,31 +29,22 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"-v 5 fzero.sfc", {"-v", "5", "fzero.sfc"}},
         SplitCase{"-v 19 fzero.sfc", {"-v", "19", "fzero.sfc"}},
         // Blanks and tabs.
-        SplitCase{"", {}},
-        SplitCase{"   \t ", {}},
-        SplitCase{"  a   b  ", {"a", "b"}},
+        SplitCase{"", {}}, SplitCase{"   \t ", {}}, SplitCase{"  a   b  ", {"a", "b"}},
         SplitCase{"a\tb", {"a", "b"}},
         // Quotes group and vanish; an empty pair is an empty argument.
-        SplitCase{"a \"b c\" d", {"a", "b c", "d"}},
-        SplitCase{"\"\"", {""}},
-        SplitCase{"a \"\" b", {"a", "", "b"}},
-        SplitCase{"\"a\"b\"c d\"", {"abc d"}},
+        SplitCase{"a \"b c\" d", {"a", "b c", "d"}}, SplitCase{"\"\"", {""}},
+        SplitCase{"a \"\" b", {"a", "", "b"}}, SplitCase{"\"a\"b\"c d\"", {"abc d"}},
         SplitCase{"\"unterminated group", {"unterminated group"}},
         SplitCase{"x\"y z\"w v", {"xy zw", "v"}},
         // A doubled quote inside a group is a literal quote.
-        SplitCase{"\"ab\"\"c\"", {"ab\"c"}},
-        SplitCase{"\"\"\"\"", {"\""}},
+        SplitCase{"\"ab\"\"c\"", {"ab\"c"}}, SplitCase{"\"\"\"\"", {"\""}},
         SplitCase{"\"a \"\" b\"", {"a \" b"}},
         // Backslashes are literal unless a quote follows.
-        SplitCase{"a\\b", {"a\\b"}},
-        SplitCase{"a\\\\b", {"a\\\\b"}},
+        SplitCase{"a\\b", {"a\\b"}}, SplitCase{"a\\\\b", {"a\\\\b"}},
         SplitCase{"C:\\Games\\zsnes\\ x", {"C:\\Games\\zsnes\\", "x"}},
-        SplitCase{"a\\\"b", {"a\"b"}},
-        SplitCase{"a\\\\\\\"b", {"a\\\"b"}},
-        SplitCase{"a\\\\\"b c\"", {"a\\b c"}},
-        SplitCase{"\"a\\\\\" b", {"a\\", "b"}},
-        SplitCase{"\"a\\\"b\"", {"a\"b"}},
-        SplitCase{"\\\\\\\\\"x y\"", {"\\\\x y"}},
+        SplitCase{"a\\\"b", {"a\"b"}}, SplitCase{"a\\\\\\\"b", {"a\\\"b"}},
+        SplitCase{"a\\\\\"b c\"", {"a\\b c"}}, SplitCase{"\"a\\\\\" b", {"a\\", "b"}},
+        SplitCase{"\"a\\\"b\"", {"a\"b"}}, SplitCase{"\\\\\\\\\"x y\"", {"\\\\x y"}},
         SplitCase{"end\\", {"end\\"}}));
 
 }  // namespace

@@ -28,6 +28,7 @@ Image PaintBackground(DarkestColor floor) {
   PaintSky(canvas);
   PaintSkyline(canvas);
   PaintTrack(canvas);
+  PaintRival(canvas);
   PaintRacer(canvas);
   PaintLogo(canvas);
   PaintLegend(canvas);

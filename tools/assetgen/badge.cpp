@@ -32,13 +32,15 @@ void PaintBadge(Canvas& canvas) {
   canvas.FillPolygon(shadow, FromBytes(180, 24, 60));
   canvas.StrokePolygon(card, 5, kInk);
   canvas.FillPolygon(card, kYellow);
-  canvas.StrokePolygon({{left + 5, kTop + tilt + 4}, {kRight - 5, kTop + 4},
-                        {kRight - 5, bottom - tilt - 4}, {left + 5, bottom - 4}},
+  canvas.StrokePolygon({{left + 5, kTop + tilt + 4},
+                        {kRight - 5, kTop + 4},
+                        {kRight - 5, bottom - tilt - 4},
+                        {left + 5, bottom - 4}},
                        1.5f, kInk, 0.8f);
   const float lineOneX = left + width / 2 - TextWidth(kLineOne, static_cast<int>(kBlock)) / 2.0f;
   DrawLetters(canvas, kLineOne, {lineOneX, kTop + kPadding + 1, kBlock}, FromBytes(180, 24, 60));
-  DrawLetters(canvas, kLineTwo, {left + kPadding, kTop + kPadding + kGlyphSize * kBlock + 9, kBlock},
-              kInk);
+  DrawLetters(canvas, kLineTwo,
+              {left + kPadding, kTop + kPadding + kGlyphSize * kBlock + 9, kBlock}, kInk);
 }
 
 }  // namespace assetgen

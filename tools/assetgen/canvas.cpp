@@ -49,8 +49,8 @@ void Canvas::FillPolygon(const std::vector<Point>& points, const Paint& paint, f
     std::sort(crossings.begin(), crossings.end());
     for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
       const int from = std::max(0, static_cast<int>(std::ceil(crossings[i] * scale_ - 0.5f)));
-      const int to =
-          std::min(sampleWidth - 1, static_cast<int>(std::ceil(crossings[i + 1] * scale_ - 0.5f)) - 1);
+      const int to = std::min(sampleWidth - 1,
+                              static_cast<int>(std::ceil(crossings[i + 1] * scale_ - 0.5f)) - 1);
       for (int sx = from; sx <= to; ++sx) {
         BlendSample(sx, sy, paint((sx + 0.5f) / scale_, y), alpha);
       }
@@ -59,7 +59,8 @@ void Canvas::FillPolygon(const std::vector<Point>& points, const Paint& paint, f
 }
 
 void Canvas::FillPolygon(const std::vector<Point>& points, Rgb color, float alpha) {
-  FillPolygon(points, [color](float, float) { return color; }, alpha);
+  FillPolygon(
+      points, [color](float, float) { return color; }, alpha);
 }
 
 void Canvas::FillRect(float x0, float y0, float x1, float y1, Rgb color, float alpha) {
@@ -97,8 +98,9 @@ void Canvas::StrokeLine(Point a, Point b, float width, Rgb color, float alpha) {
   const float length = std::sqrt(dx * dx + dy * dy);
   if (length <= 0.0f) return;
   const float nx = -dy / length * width / 2, ny = dx / length * width / 2;
-  FillPolygon({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}},
-              color, alpha);
+  FillPolygon(
+      {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}},
+      color, alpha);
 }
 
 // Round joins keep thick comic outlines free of notches at the corners.
@@ -123,8 +125,8 @@ std::vector<uint8_t> Canvas::ToBytes() const {
       Rgb sum;
       for (int j = 0; j < scale_; ++j) {
         for (int i = 0; i < scale_; ++i) {
-          const Rgb& s = samples_[static_cast<size_t>(y * scale_ + j) * width_ * scale_ +
-                                  x * scale_ + i];
+          const Rgb& s =
+              samples_[static_cast<size_t>(y * scale_ + j) * width_ * scale_ + x * scale_ + i];
           sum = {sum.r + s.r, sum.g + s.g, sum.b + s.b};
         }
       }

@@ -14,7 +14,9 @@ constexpr size_t kHeaderSize = 128;
 constexpr const char* kDescription = "Zantolo sRGB-like";
 constexpr const char* kCopyright = "No copyright, use freely";
 
-uint32_t S15Fixed16(double v) { return static_cast<uint32_t>(std::lround(v * 65536.0)); }
+uint32_t S15Fixed16(double v) {
+  return static_cast<uint32_t>(std::lround(v * 65536.0));
+}
 
 struct Tag {
   std::string signature;

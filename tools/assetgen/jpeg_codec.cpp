@@ -69,7 +69,7 @@ Bytes EncodeJpeg(const Image& rgb, const JpegOptions& options) {
 
 namespace {
 
-int CountPureBlack(const Bytes& jpeg, J_DCT_METHOD method) {
+int CountDarkPixels(const Bytes& jpeg, J_DCT_METHOD method, int level) {
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr errors;
   cinfo.err = jpeg_std_error(&errors);
@@ -80,25 +80,25 @@ int CountPureBlack(const Bytes& jpeg, J_DCT_METHOD method) {
   cinfo.dct_method = method;
   jpeg_start_decompress(&cinfo);
   Bytes row(static_cast<size_t>(cinfo.output_width) * cinfo.output_components);
-  int black = 0;
+  int dark = 0;
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW rowPointer = row.data();
     jpeg_read_scanlines(&cinfo, &rowPointer, 1);
     for (size_t i = 0; i + 2 < row.size(); i += 3) {
-      if (row[i] == 0 && row[i + 1] == 0 && row[i + 2] == 0) ++black;
+      if (row[i] < level && row[i + 1] < level && row[i + 2] < level) ++dark;
     }
   }
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
-  return black;
+  return dark;
 }
 
 }  // namespace
 
-int CountPureBlackAfterDecoding(const Bytes& jpeg) {
+int CountDarkPixelsAfterDecoding(const Bytes& jpeg, int level) {
   int worst = 0;
   for (J_DCT_METHOD method : {JDCT_ISLOW, JDCT_IFAST, JDCT_FLOAT}) {
-    worst = std::max(worst, CountPureBlack(jpeg, method));
+    worst = std::max(worst, CountDarkPixels(jpeg, method, level));
   }
   return worst;
 }

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -11,16 +12,16 @@ namespace assetgen {
 namespace {
 
 constexpr float kBlock = 3;
-constexpr float kKeyBlock = 2;
+constexpr float kKeyBlock = 2;  // for labels too long for the text size, like ESC
 constexpr float kPanelLeft = 318;
 constexpr float kPanelRight = 682;
 constexpr float kPanelTop = 146;
-constexpr float kPanelBottom = 346;
+constexpr float kPanelBottom = 350;
 constexpr float kCut = 14;  // the panel's bevelled corners
 constexpr float kKeyLeft = kPanelLeft + 22;
 constexpr float kKeyWidth = 44;
 constexpr float kTextLeft = kKeyLeft + kKeyWidth + 16;
-constexpr float kLineHeight = 26;
+constexpr float kLineHeight = 28;
 constexpr float kHeadingSpace = 32;
 
 struct KeyLine {
@@ -45,23 +46,25 @@ std::vector<Point> Bevelled(float l, float t, float r, float b, float cut) {
 
 void PaintPanel(Canvas& canvas) {
   const auto outer = Bevelled(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, kCut);
-  canvas.FillPolygon(Bevelled(kPanelLeft + 6, kPanelTop + 6, kPanelRight + 6, kPanelBottom + 6, kCut),
-                     kInk, 0.6f);
+  canvas.FillPolygon(
+      Bevelled(kPanelLeft + 6, kPanelTop + 6, kPanelRight + 6, kPanelBottom + 6, kCut), kInk, 0.6f);
   canvas.FillPolygon(outer, kPanel, 0.86f);
   canvas.StrokePolygon(outer, 4, kInk);
-  canvas.StrokePolygon(Bevelled(kPanelLeft + 5, kPanelTop + 5, kPanelRight - 5, kPanelBottom - 5, kCut - 2),
-                       1.5f, kNeonCyan, 0.8f);
+  canvas.StrokePolygon(
+      Bevelled(kPanelLeft + 5, kPanelTop + 5, kPanelRight - 5, kPanelBottom - 5, kCut - 2), 1.5f,
+      kNeonCyan, 0.8f);
 }
 
 // A key cap: a light top face over a darker front, label in ink.
 void PaintKeyCap(Canvas& canvas, std::string_view key, float y) {
-  const float top = y - 5, bottom = y + kGlyphSize * kBlock + 6;
+  const float top = y - 4, bottom = y + kGlyphSize * kBlock + 4;
   canvas.FillRect(kKeyLeft - 2, top - 2, kKeyLeft + kKeyWidth + 2, bottom + 2, kInk);
   canvas.FillRect(kKeyLeft, top, kKeyLeft + kKeyWidth, bottom, kKeySide);
   canvas.FillRect(kKeyLeft + 2, top + 1, kKeyLeft + kKeyWidth - 2, bottom - 4, kKeyTop);
-  const float labelX = kKeyLeft + kKeyWidth / 2 - TextWidth(key, 2) / 2.0f;
-  const float labelY = top + 1 + (bottom - 4 - top - 1) / 2 - kGlyphSize * kKeyBlock / 2;
-  DrawLetters(canvas, key, {labelX, labelY, kKeyBlock}, kInk);
+  const float block = TextWidth(key, kBlock) <= kKeyWidth - 12 ? kBlock : kKeyBlock;
+  const float labelX = kKeyLeft + kKeyWidth / 2 - TextWidth(key, static_cast<int>(block)) / 2.0f;
+  const float labelY = top + 1 + (bottom - 4 - top - 1) / 2 - kGlyphSize * block / 2;
+  DrawLetters(canvas, key, {std::round(labelX), std::round(labelY), block}, kInk);
 }
 
 float PaintSection(Canvas& canvas, std::string_view heading, const KeyLine* lines, int count,

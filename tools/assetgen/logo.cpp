@@ -52,16 +52,29 @@ void PaintTitle(Canvas& canvas) {
   DrawLetters(canvas, kGameTitle, {x, kTitleTop, kTitleBlock, kSlant, 1.4f}, kInk);
   DrawLetters(canvas, kGameTitle, {x, kTitleTop, kTitleBlock, kSlant},
               [](float, float y) { return TitleFill(y); });
-  // A glint along the top edge of the letters.
-  DrawLetters(canvas, kGameTitle, {x + 1, kTitleTop + 1, kTitleBlock, kSlant, -3.0f}, kWhite,
-              0.35f);
+}
+
+// A four-pointed glint, the comic sign for polished metal.
+void PaintGlint(Canvas& canvas, float cx, float cy, float size) {
+  const float w = size / 5;
+  canvas.FillPolygon({{cx, cy - size},
+                      {cx + w, cy - w},
+                      {cx + size, cy},
+                      {cx + w, cy + w},
+                      {cx, cy + size},
+                      {cx - w, cy + w},
+                      {cx - size, cy},
+                      {cx - w, cy - w}},
+                     kWhite);
 }
 
 void PaintRibbon(Canvas& canvas) {
   const float half = TextWidth(kProductName, static_cast<int>(kNameBlock)) / 2.0f + 34;
   const float cx = kPictureWidth / 2.0f, top = kNameTop - 9, bottom = kNameTop + 34;
-  const std::vector<Point> band = {{cx - half - 14, top},    {cx + half + 6, top},
-                                   {cx + half + 18, bottom}, {cx - half - 2, bottom},
+  const std::vector<Point> band = {{cx - half - 14, top},
+                                   {cx + half + 6, top},
+                                   {cx + half + 18, bottom},
+                                   {cx - half - 2, bottom},
                                    {cx - half + 6, (top + bottom) / 2}};
   canvas.StrokePolygon(band, 7, kInk);
   canvas.FillPolygon(band, [=](float, float y) {
@@ -71,7 +84,8 @@ void PaintRibbon(Canvas& canvas) {
 }
 
 void PaintName(Canvas& canvas) {
-  const float x = kPictureWidth / 2.0f - TextWidth(kProductName, static_cast<int>(kNameBlock)) / 2.0f;
+  const float x =
+      kPictureWidth / 2.0f - TextWidth(kProductName, static_cast<int>(kNameBlock)) / 2.0f;
   DrawLetters(canvas, kProductName, {x + 3, kNameTop + 3, kNameBlock, kSlant, 2.5f}, kInk);
   DrawLetters(canvas, kProductName, {x, kNameTop, kNameBlock, kSlant, 2.5f}, kInk);
   DrawLetters(canvas, kProductName, {x, kNameTop, kNameBlock, kSlant},
@@ -82,6 +96,10 @@ void PaintName(Canvas& canvas) {
 
 void PaintLogo(Canvas& canvas) {
   PaintTitle(canvas);
+  const float titleLeft = CentredX(kGameTitle, kTitleBlock);
+  const float titleRight = titleLeft + TextWidth(kGameTitle, static_cast<int>(kTitleBlock));
+  PaintGlint(canvas, titleLeft + 14, kTitleTop + 4, 12);
+  PaintGlint(canvas, titleRight + 2, kTitleTop + 30, 9);
   PaintRibbon(canvas);
   PaintName(canvas);
 }

@@ -22,6 +22,9 @@ constexpr int kJpegQuality = 92;
 constexpr int kRestartInterval = 25;  // MCUs: five restart markers per row of blocks
 constexpr uint32_t kPixelsPerMetre = 2835;
 constexpr int kFloorAttempts = 12;
+// Every decoded pixel keeps a channel at this level or above: a margin for decoders whose
+// rounding differs from libjpeg's.
+constexpr int kDarkestDecodedLevel = 8;
 
 const assetgen::Credits kCredits = {
     "Zantolo title screen",
@@ -32,13 +35,14 @@ const assetgen::Credits kCredits = {
 
 bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   std::printf("%-22s %8zu bytes\n", path.filename().string().c_str(), bytes.size());
   return static_cast<bool>(out);
 }
 
-// JPEG ringing can pull the darkest pixels down to zero; raise the floor until none decodes as
-// pure black, which would show through on screen.
+// JPEG ringing can pull the darkest pixels down toward zero; raise the floor until none decodes
+// near pure black, which would show through on screen.
 Bytes MakeBackground() {
   assetgen::JpegOptions options;
   options.quality = kJpegQuality;
@@ -51,9 +55,9 @@ Bytes MakeBackground() {
   assetgen::DarkestColor floor;
   for (int attempt = 0; attempt < kFloorAttempts; ++attempt) {
     Bytes jpeg = assetgen::EncodeJpeg(assetgen::PaintBackground(floor), options);
-    const int black = assetgen::CountPureBlackAfterDecoding(jpeg);
-    if (black == 0) return jpeg;
-    std::fprintf(stderr, "assetgen: %d pure black pixels, raising the floor\n", black);
+    const int dark = assetgen::CountDarkPixelsAfterDecoding(jpeg, kDarkestDecodedLevel);
+    if (dark == 0) return jpeg;
+    std::fprintf(stderr, "assetgen: %d pixels decode nearly black, raising the floor\n", dark);
     floor = {static_cast<uint8_t>(floor.r + 2), static_cast<uint8_t>(floor.g + 2),
              static_cast<uint8_t>(floor.b + 2)};
   }
@@ -81,7 +85,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   const Bytes background = MakeBackground();
   if (background.empty()) {
-    std::fprintf(stderr, "assetgen: the background keeps decoding with pure black pixels\n");
+    std::fprintf(stderr, "assetgen: the background keeps decoding with nearly black pixels\n");
     return 1;
   }
   bool ok = WriteFile(folder / "background.jpg", background);

@@ -15,10 +15,10 @@ struct Credits {
 };
 
 // Payloads of the JPEG application segments, each starting with its identifier.
-Bytes MakeExifPayload(const Credits& credits);     // APP1 "Exif"
-Bytes MakeXmpPayload(const Credits& credits);      // APP1 XMP namespace
+Bytes MakeExifPayload(const Credits& credits);       // APP1 "Exif"
+Bytes MakeXmpPayload(const Credits& credits);        // APP1 XMP namespace
 Bytes MakePhotoshopPayload(const Credits& credits);  // APP13 "Photoshop 3.0"
-Bytes MakeAdobePayload();                          // APP14 "Adobe", YCbCr transform
+Bytes MakeAdobePayload();                            // APP14 "Adobe", YCbCr transform
 
 // The bare XMP packet, for PNG's iTXt.
 std::string MakeXmpPacket(const Credits& credits);

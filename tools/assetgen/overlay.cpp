@@ -9,7 +9,9 @@ constexpr int kHeight = 504;
 constexpr uint8_t kDarkAlpha = 72;
 
 // Two see-through rows carry white instead of black; at alpha 0 the colour shows nowhere.
-bool IsWhiteRow(int y) { return y == 479 || y == 503; }
+bool IsWhiteRow(int y) {
+  return y == 479 || y == 503;
+}
 
 }  // namespace
 

@@ -102,9 +102,10 @@ void PaintHull(Canvas& canvas) {
   FillOutlined(canvas, Shape({{28, 52}, {214, 48}, {270, 62}, {240, 82}, {46, 84}, {18, 72}}),
                CelShade(kHullShade, kHullDeep, kHullDeep, 60, 74));
   // Main body: a long wedge from the tail to a needle nose.
-  FillOutlined(canvas, Shape({{12, 26}, {120, 14}, {240, 18}, {346, 50}, {300, 60}, {214, 66},
-                              {22, 68}, {4, 48}}),
-               CelShade(kHullLight, kHullShade, kHullDeep, 36, 60));
+  FillOutlined(
+      canvas,
+      Shape({{12, 26}, {120, 14}, {240, 18}, {346, 50}, {300, 60}, {214, 66}, {22, 68}, {4, 48}}),
+      CelShade(kHullLight, kHullShade, kHullDeep, 36, 60));
   // Racing stripe along the flank, an air intake and the hover pads under the pod.
   canvas.FillPolygon(Shape({{18, 40}, {318, 46}, {326, 51}, {22, 50}}), kStripe);
   canvas.FillPolygon(Shape({{22, 50}, {326, 51}, {312, 55}, {24, 55}}), kStripeShade);

@@ -18,6 +18,7 @@ inline constexpr float kScrollerZoneTop = 456;
 void PaintSky(Canvas& canvas);
 void PaintSkyline(Canvas& canvas);
 void PaintTrack(Canvas& canvas);
+void PaintRival(Canvas& canvas);
 void PaintRacer(Canvas& canvas);
 void PaintLogo(Canvas& canvas);
 void PaintLegend(Canvas& canvas);

@@ -11,8 +11,8 @@ namespace assetgen {
 namespace {
 
 constexpr float kSunX = 812;
-constexpr float kSunY = 270;
-constexpr float kSunRadius = 96;
+constexpr float kSunY = 228;
+constexpr float kSunRadius = 92;
 
 // Night at the top, through purple, to a hot orange band at the horizon.
 Rgb SkyColor(float y) {
@@ -47,6 +47,19 @@ void PaintSun(Canvas& canvas) {
   });
 }
 
+// Comic burst: faint rays fanning out from behind the title.
+void PaintRays(Canvas& canvas) {
+  constexpr int kRays = 28;
+  constexpr float kCx = 500, kCy = 56, kReach = 900;
+  for (int i = 0; i < kRays; ++i) {
+    const float a0 = 6.2831853f * i / kRays, a1 = a0 + 6.2831853f / kRays / 2;
+    canvas.FillPolygon({{kCx, kCy},
+                        {kCx + kReach * std::cos(a0), kCy + kReach * std::sin(a0)},
+                        {kCx + kReach * std::cos(a1), kCy + kReach * std::sin(a1)}},
+                       kHorizon, 0.06f);
+  }
+}
+
 void PaintFirstStars(Canvas& canvas) {
   Rng rng(20261218);
   for (int i = 0; i < 70; ++i) {
@@ -61,6 +74,7 @@ void PaintFirstStars(Canvas& canvas) {
 
 void PaintSky(Canvas& canvas) {
   canvas.FillRect(0, 0, kPictureWidth, kHorizonY + 4, SkyWithDots);
+  PaintRays(canvas);
   PaintFirstStars(canvas);
   PaintSun(canvas);
 }

@@ -27,8 +27,8 @@ void PaintCrown(Canvas& canvas, const Building& b, Rgb color, Rng& rng) {
     canvas.FillEllipse(mastX, b.top - 27, 2.2f, 2.2f, kNeonPink);
     canvas.FillEllipse(mastX, b.top - 27, 6, 6, kNeonPink, 0.25f);
   } else if (kind == 2) {
-    canvas.FillPolygon({{b.left, b.top + 1}, {b.left + width / 2, b.top - 14}, {b.right, b.top + 1}},
-                       color);
+    canvas.FillPolygon(
+        {{b.left, b.top + 1}, {b.left + width / 2, b.top - 14}, {b.right, b.top + 1}}, color);
   }
 }
 
@@ -82,9 +82,12 @@ void PaintNearCity(Canvas& canvas) {
 void PaintSkyline(Canvas& canvas) {
   PaintFarCity(canvas);
   // Haze between the two rows of towers.
-  canvas.FillRect(0, kHorizonY - 70, kPictureWidth, kHorizonY + 2, [](float, float y) {
-    return Mix(kDusk, kGlow, std::clamp((y - (kHorizonY - 70)) / 70.0f, 0.0f, 1.0f));
-  }, 0.35f);
+  canvas.FillRect(
+      0, kHorizonY - 70, kPictureWidth, kHorizonY + 2,
+      [](float, float y) {
+        return Mix(kDusk, kGlow, std::clamp((y - (kHorizonY - 70)) / 70.0f, 0.0f, 1.0f));
+      },
+      0.35f);
   PaintNearCity(canvas);
 }
 

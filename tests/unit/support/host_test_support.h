@@ -77,7 +77,9 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-inline bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+inline bool FileExists(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0;
+}
 
 // Polls until the condition holds or a generous limit has passed; returns the last answer.
 inline bool WaitFor(const std::function<bool()>& condition, int limitMs = 10000) {

@@ -1,0 +1,96 @@
+// The 2D layer's per-frame cost on the software device with the title scene's load: about a
+// thousand one-column glyph requests of the waving scroller, 50 stars and the two full-window
+// pictures. Run with SDL_VIDEODRIVER=offscreen (set here when there is no display).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "engine2d/engine2d.h"
+#include "host/host.h"
+#include "launcher/title_scene.h"
+
+namespace {
+
+constexpr int kScrollerSlot = 0;
+constexpr int kStarStripSlot = 1;
+
+// The title scene, built once per process on an offscreen window.
+bool SceneReady() {
+  static const bool ready = [] {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    host::InitHost();
+    if (!host::OpenHostWindow(0, 0, 0, 1000, 504, "bench",
+                              host::kWindowTitleBar | host::kWindowSystemMenu))
+      return false;
+    if (engine::OpenGraphics(host::WindowHandle(0)) != engine::kOpenOk) return false;
+    launcher::BuildTitleScene();
+    return true;
+  }();
+  return ready;
+}
+
+// What DrawTitleScene queues, with the scroller's line reaching across the whole window (the
+// line's left end at x 0, so it queues a column for every x up to just past the right edge).
+void QueueSceneLoad() {
+  launcher::TitleScene& scene = launcher::Scene();
+  engine::Engine().scrollerSlots[kScrollerSlot].offset = 1;
+  engine2d::DrawStarfield(kStarStripSlot);
+  engine2d::DrawScroller(kScrollerSlot);
+  engine2d::DrawSprite(scene.background, 0, 0);
+  engine2d::SetSpriteDepth(scene.background, 9.0f);
+  engine2d::DrawSprite(scene.overlay, 0, 0);
+  engine2d::SetSpriteDepth(scene.overlay, 0.0f);
+  engine2d::SetSpriteBlend(scene.overlay, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA);
+}
+
+void BM_FlushSprites(benchmark::State& state) {
+  if (!SceneReady()) {
+    state.SkipWithError("no window or device");
+    return;
+  }
+  size_t requests = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    QueueSceneLoad();
+    requests = engine::Engine().drawQueue.size();
+    engine::BeginFrame();
+    state.ResumeTiming();
+    engine2d::FlushSprites();
+    state.PauseTiming();
+    engine::EndFrame();
+    state.ResumeTiming();
+  }
+  state.counters["requests"] = static_cast<double>(requests);
+}
+BENCHMARK(BM_FlushSprites)->Unit(benchmark::kMicrosecond);
+
+void BM_QueueSceneLoad(benchmark::State& state) {
+  if (!SceneReady()) {
+    state.SkipWithError("no window or device");
+    return;
+  }
+  for (auto _ : state) {
+    QueueSceneLoad();
+    benchmark::DoNotOptimize(engine::Engine().drawQueue.data());
+    engine::Engine().drawQueue.clear();
+  }
+}
+BENCHMARK(BM_QueueSceneLoad)->Unit(benchmark::kMicrosecond);
+
+// The whole title-scene frame as the launcher draws it, presentation excluded.
+void BM_TitleSceneFrame(benchmark::State& state) {
+  if (!SceneReady()) {
+    state.SkipWithError("no window or device");
+    return;
+  }
+  for (auto _ : state) {
+    engine::Engine().scrollerSlots[kScrollerSlot].offset = 1;
+    engine::BeginFrame();
+    launcher::DrawTitleScene();
+    engine::EndFrame();
+  }
+}
+BENCHMARK(BM_TitleSceneFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

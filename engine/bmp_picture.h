@@ -1,0 +1,14 @@
+// A host image as a 32-bit BMP file in memory, the form D3DX loads textures from.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// The BMP of a host image: headers, then its pixels read through GetDIBits (bottom row first).
+// Empty when the image does not exist, its BMP would not fit in 32 bits or memory is short;
+// black pixels when the image cannot be read.
+std::vector<uint8_t> HostImageAsBmp(int32_t image);
+
+}  // namespace engine

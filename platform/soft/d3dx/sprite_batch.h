@@ -1,0 +1,41 @@
+// The quads an ID3DXSprite has queued since its last flush, kept in a vertex buffer of the
+// device's default pool (device memory that must be given up before the device can be reset),
+// with a reference on each quad's texture until it has been drawn.
+#pragma once
+
+#include <d3d9.h>
+
+#include <vector>
+
+#include "soft/d3dx/com_object.h"
+#include "soft/device_state.h"
+
+namespace soft::d3dx {
+
+enum class BatchOrder { kQueued, kTexture, kFrontToBack, kBackToFront };
+
+class SpriteBatch {
+ public:
+  static constexpr UINT kCapacity = 256;  // quads; a full batch is drawn before the next is queued
+
+  explicit SpriteBatch(IDirect3DDevice9* device) : device_(device) {}
+
+  // Device memory: made by Create, given up by Release (queued quads are dropped).
+  HRESULT Create();
+  void Release();
+  bool Created() const { return storage_ != nullptr; }
+
+  bool Full() const { return count_ == kCapacity; }
+  HRESULT Add(const SpriteQuad& quad, IDirect3DTexture9* texture);
+  // Draws the queued quads under the device's current states and empties the batch.
+  HRESULT Draw(BatchOrder order);
+  void Discard();
+
+ private:
+  IDirect3DDevice9* device_;  // the owning sprite holds the reference
+  ComPtr<IDirect3DVertexBuffer9> storage_;
+  std::vector<ComPtr<IDirect3DTexture9>> textures_;
+  UINT count_ = 0;
+};
+
+}  // namespace soft::d3dx

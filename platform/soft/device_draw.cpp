@@ -1,0 +1,126 @@
+// Scenes and drawing: the bound stream and indices are handed to the pipeline.
+#include <algorithm>
+
+#include "soft/buffers.h"
+#include "soft/device.h"
+
+namespace soft {
+namespace {
+
+bool IsPrimitiveType(D3DPRIMITIVETYPE type) {
+  return type >= D3DPT_POINTLIST && type <= D3DPT_TRIANGLEFAN;
+}
+
+// Vertices (or indices) that `count` primitives of `type` take.
+uint64_t ElementsFor(D3DPRIMITIVETYPE type, UINT count) {
+  const uint64_t n = count;
+  switch (type) {
+    case D3DPT_POINTLIST:
+      return n;
+    case D3DPT_LINELIST:
+      return 2 * n;
+    case D3DPT_LINESTRIP:
+      return n + 1;
+    case D3DPT_TRIANGLELIST:
+      return 3 * n;
+    default:  // strips and fans
+      return n + 2;
+  }
+}
+
+UINT IndexSize(bool is32Bit) {
+  return is32Bit ? 4 : 2;
+}
+
+}  // namespace
+
+HRESULT Device::BeginScene() {
+  if (inScene_) return D3DERR_INVALIDCALL;
+  inScene_ = true;
+  return D3D_OK;
+}
+
+HRESULT Device::EndScene() {
+  if (!inScene_) return D3DERR_INVALIDCALL;
+  inScene_ = false;
+  return D3D_OK;
+}
+
+HRESULT Device::CheckDraw(D3DPRIMITIVETYPE type) const {
+  return inScene_ && IsPrimitiveType(type) ? D3D_OK : D3DERR_INVALIDCALL;
+}
+
+HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
+                              UINT PrimitiveCount) {
+  if (const HRESULT checked = CheckDraw(PrimitiveType); checked != D3D_OK) return checked;
+  if (stream_ == nullptr || streamStride_ == 0) return D3DERR_INVALIDCALL;
+  if (PrimitiveCount == 0) return D3D_OK;
+  const BufferStorage& storage = stream_->Storage();
+  const UINT available =
+      streamOffset_ < storage.Length() ? (storage.Length() - streamOffset_) / streamStride_ : 0;
+  if (StartVertex + ElementsFor(PrimitiveType, PrimitiveCount) > available) {
+    return D3DERR_INVALIDCALL;
+  }
+  const VertexInput vertices{storage.Bytes() + streamOffset_, streamStride_, state_.fvf, available};
+  soft::DrawPrimitive(state_, Target(), PrimitiveType, vertices, StartVertex, PrimitiveCount);
+  return D3D_OK;
+}
+
+HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVertexIndex,
+                                     UINT /*MinVertexIndex*/, UINT /*NumVertices*/, UINT startIndex,
+                                     UINT primCount) {
+  if (const HRESULT checked = CheckDraw(PrimitiveType); checked != D3D_OK) return checked;
+  if (stream_ == nullptr || streamStride_ == 0 || indices_ == nullptr) return D3DERR_INVALIDCALL;
+  if (primCount == 0) return D3D_OK;
+  const BufferStorage& indexStorage = indices_->Storage();
+  const UINT indexCount = indexStorage.Length() / IndexSize(indices_->Is32Bit());
+  if (startIndex + ElementsFor(PrimitiveType, primCount) > indexCount) return D3DERR_INVALIDCALL;
+  const BufferStorage& storage = stream_->Storage();
+  const UINT available =
+      streamOffset_ < storage.Length() ? (storage.Length() - streamOffset_) / streamStride_ : 0;
+  // Indices that point past the vertices draw nothing; the pipeline checks each one.
+  const VertexInput vertices{storage.Bytes() + streamOffset_, streamStride_, state_.fvf, available};
+  const IndexInput indices{indexStorage.Bytes(), indices_->Is32Bit(), indexCount};
+  soft::DrawIndexedPrimitive(state_, Target(), PrimitiveType, vertices, BaseVertexIndex, indices,
+                             startIndex, primCount);
+  return D3D_OK;
+}
+
+HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCount,
+                                CONST void* pVertexStreamZeroData, UINT VertexStreamZeroStride) {
+  if (const HRESULT checked = CheckDraw(PrimitiveType); checked != D3D_OK) return checked;
+  if (pVertexStreamZeroData == nullptr || VertexStreamZeroStride == 0) return D3DERR_INVALIDCALL;
+  // Drawing from user memory leaves stream 0 unbound afterwards, as Direct3D documents.
+  SetStreamSource(0, nullptr, 0, 0);
+  if (PrimitiveCount == 0) return D3D_OK;
+  const auto count = static_cast<UINT>(ElementsFor(PrimitiveType, PrimitiveCount));
+  const VertexInput vertices{static_cast<const uint8_t*>(pVertexStreamZeroData),
+                             VertexStreamZeroStride, state_.fvf, count};
+  soft::DrawPrimitive(state_, Target(), PrimitiveType, vertices, 0, PrimitiveCount);
+  return D3D_OK;
+}
+
+HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinVertexIndex,
+                                       UINT NumVertices, UINT PrimitiveCount,
+                                       CONST void* pIndexData, D3DFORMAT IndexDataFormat,
+                                       CONST void* pVertexStreamZeroData,
+                                       UINT VertexStreamZeroStride) {
+  if (const HRESULT checked = CheckDraw(PrimitiveType); checked != D3D_OK) return checked;
+  if (pIndexData == nullptr || pVertexStreamZeroData == nullptr || VertexStreamZeroStride == 0 ||
+      (IndexDataFormat != D3DFMT_INDEX16 && IndexDataFormat != D3DFMT_INDEX32)) {
+    return D3DERR_INVALIDCALL;
+  }
+  // Both stream 0 and the index buffer are unbound afterwards, as Direct3D documents.
+  SetStreamSource(0, nullptr, 0, 0);
+  SetIndices(nullptr);
+  if (PrimitiveCount == 0) return D3D_OK;
+  const VertexInput vertices{static_cast<const uint8_t*>(pVertexStreamZeroData),
+                             VertexStreamZeroStride, state_.fvf, MinVertexIndex + NumVertices};
+  const IndexInput indices{pIndexData, IndexDataFormat == D3DFMT_INDEX32,
+                           static_cast<UINT>(ElementsFor(PrimitiveType, PrimitiveCount))};
+  soft::DrawIndexedPrimitive(state_, Target(), PrimitiveType, vertices, 0, indices, 0,
+                             PrimitiveCount);
+  return D3D_OK;
+}
+
+}  // namespace soft

@@ -1,0 +1,87 @@
+// Present and the back buffer as a surface.
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+
+#include "soft/device.h"
+#include "soft/presenter.h"
+#include "soft/surface.h"
+
+namespace soft {
+namespace {
+
+std::string Describe(const RECT* rect) {
+  if (rect == nullptr) return "none";
+  return std::to_string(rect->left) + "," + std::to_string(rect->top) + "," +
+         std::to_string(rect->right) + "," + std::to_string(rect->bottom);
+}
+
+SDL_Rect ToSdl(const RECT& rect) {
+  return SDL_Rect{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+bool IsEmpty(const RECT& rect) {
+  return rect.right <= rect.left || rect.bottom <= rect.top;
+}
+
+// What changed inside the source: the bounding box of the dirty region, or all of it.
+SDL_Rect ChangedPart(const RECT& source, const RGNDATA* dirty) {
+  if (dirty == nullptr) return ToSdl(source);
+  const RECT& bound = dirty->rdh.rcBound;
+  RECT changed{std::max(source.left, bound.left), std::max(source.top, bound.top),
+               std::min(source.right, bound.right), std::min(source.bottom, bound.bottom)};
+  if (IsEmpty(changed)) return SDL_Rect{source.left, source.top, 0, 0};
+  return ToSdl(changed);
+}
+
+}  // namespace
+
+HRESULT Device::Present(CONST RECT* pSourceRect, CONST RECT* pDestRect, HWND hDestWindowOverride,
+                        CONST RGNDATA* pDirtyRegion) {
+  AddJournal("Present src=" + Describe(pSourceRect) + " dst=" + Describe(pDestRect));
+  if (loss_ != Loss::kNone) {
+    if (loss_ == Loss::kLost && forcedPresentations_ > 0 && --forcedPresentations_ == 0) {
+      loss_ = Loss::kNotReset;
+    }
+    UpdateLoss();
+    return D3DERR_DEVICELOST;
+  }
+  const RECT whole{0, 0, backBuffer_.width, backBuffer_.height};
+  const RECT source = pSourceRect != nullptr ? *pSourceRect : whole;
+  if (source.left < 0 || source.top < 0 || source.right > whole.right ||
+      source.bottom > whole.bottom) {
+    return D3DERR_INVALIDCALL;
+  }
+  if (IsEmpty(source) || (pDestRect != nullptr && IsEmpty(*pDestRect))) return D3D_OK;
+
+  std::shared_ptr<Presenter> presenter = presenter_;
+  if (hDestWindowOverride != nullptr) {
+    presenter = Presenter::ForWindow(reinterpret_cast<SDL_Window*>(hDestWindowOverride));
+    if (presenter == nullptr) return D3DERR_INVALIDCALL;
+  }
+  SDL_Rect destination{};
+  if (pDestRect != nullptr) destination = ToSdl(*pDestRect);
+  const bool wait = parameters_.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
+  if (!presenter->Show(backBuffer_, ToSdl(source), ChangedPart(source, pDirtyRegion),
+                       pDestRect != nullptr ? &destination : nullptr, wait)) {
+    LoseDevice();
+    return D3DERR_DEVICELOST;
+  }
+  return D3D_OK;
+}
+
+HRESULT Device::GetBackBuffer(UINT iSwapChain, UINT iBackBuffer, D3DBACKBUFFER_TYPE Type,
+                              IDirect3DSurface9** ppBackBuffer) {
+  if (ppBackBuffer == nullptr) return D3DERR_INVALIDCALL;
+  *ppBackBuffer = nullptr;
+  if (iSwapChain != 0 || iBackBuffer >= parameters_.BackBufferCount ||
+      Type != D3DBACKBUFFER_TYPE_MONO) {
+    return D3DERR_INVALIDCALL;
+  }
+  backBufferSurface_->AddRef();
+  *ppBackBuffer = backBufferSurface_.get();
+  return D3D_OK;
+}
+
+}  // namespace soft

@@ -1,0 +1,168 @@
+// ID3DXSprite's quads. The quad's corners sit half a pixel up and left of the transformed
+// texel grid, so that at scale 1 and whole-pixel positions each texel centre falls exactly on a
+// pixel centre: such quads are copied texel for texel (the fast path), and every other quad is
+// rasterized as two triangles and sampled under sampler 0's filter and addressing. Where both
+// apply they give the same pixels, because a sample on a texel centre returns that texel.
+#include "soft/pipeline/sprite_quad.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "soft/pipeline/pixel_ops.h"
+#include "soft/pipeline/sprite_spans.h"
+#include "soft/pipeline/texture_sampler.h"
+#include "soft/pipeline/triangle_rasterizer.h"
+#include "soft/pipeline/viewport.h"
+
+namespace soft::pipeline {
+namespace {
+
+// Positions beyond this many pixels are garbage; the rasterizer refuses them anyway.
+constexpr double kMaxPosition = double{1 << 20};
+
+struct QuadSetup {
+  const PixelLevel* level = nullptr;
+  int64_t left = 0, top = 0, width = 0, height = 0;  // the source rectangle
+  SpriteSpanContext span;
+  PixelRect scissor;
+};
+
+bool IsWhole(double v) { return std::fabs(v) < kMaxPosition && v == std::floor(v); }
+
+bool SourceInside(const QuadSetup& q) {
+  return q.left >= 0 && q.top >= 0 && q.left + q.width <= q.level->width &&
+         q.top + q.height <= q.level->height;
+}
+
+// Unscaled (or mirrored), unrotated, whole-pixel quads inside their texture copy texels.
+bool CopyTexels(const QuadSetup& q, const SpriteQuad& quad, const RenderTarget& target) {
+  const bool axisAligned = quad.m12 == 0.0f && quad.m21 == 0.0f;
+  if (!axisAligned || std::fabs(quad.m11) != 1.0f || std::fabs(quad.m22) != 1.0f) return false;
+  // Screen position of the source rectangle's top-left corner.
+  const double x0 = (0.0 - quad.centreX) * quad.m11 + quad.m41;
+  const double y0 = (0.0 - quad.centreY) * quad.m22 + quad.m42;
+  if (!IsWhole(x0) || !IsWhole(y0) || !SourceInside(q)) return false;
+  const int stepX = quad.m11 > 0 ? 1 : -1;
+  const int stepY = quad.m22 > 0 ? 1 : -1;
+  // Pixel columns [px0, px1) and rows [py0, py1) the quad covers.
+  const int64_t px0 = stepX > 0 ? static_cast<int64_t>(x0) : static_cast<int64_t>(x0) - q.width;
+  const int64_t py0 = stepY > 0 ? static_cast<int64_t>(y0) : static_cast<int64_t>(y0) - q.height;
+  const int64_t cx0 = std::max<int64_t>(px0, q.scissor.left);
+  const int64_t cx1 = std::min<int64_t>(px0 + q.width, q.scissor.right);
+  const int64_t cy0 = std::max<int64_t>(py0, q.scissor.top);
+  const int64_t cy1 = std::min<int64_t>(py0 + q.height, q.scissor.bottom);
+  if (cx0 >= cx1 || cy0 >= cy1) return true;
+  const SpriteSpanFn span = SelectSpriteSpan(q.span);
+  const int count = static_cast<int>(cx1 - cx0);
+  // Texel offset of the first covered pixel in a row, and of each covered row.
+  const int64_t u0 = stepX > 0 ? cx0 - px0 : (px0 + q.width - 1) - cx0;
+  for (int64_t py = cy0; py < cy1; ++py) {
+    const int64_t v = stepY > 0 ? py - py0 : (py0 + q.height - 1) - py;
+    const uint32_t* src = q.level->texels.data() + (q.top + v) * q.level->width + q.left + u0;
+    uint32_t* colour = target.color + py * target.colorPitch + cx0;
+    uint16_t* depth = target.depth != nullptr ? target.depth + py * target.depthPitch + cx0 : nullptr;
+    span(q.span, src, stepX, colour, depth, count);
+  }
+  return true;
+}
+
+void SampleQuad(const QuadSetup& q, const SpriteQuad& quad, const RenderTarget& target,
+                const SamplerSetup& sampler) {
+  const double det = static_cast<double>(quad.m11) * quad.m22 - static_cast<double>(quad.m21) * quad.m12;
+  if (det == 0.0 || !std::isfinite(det)) return;
+  const auto toScreenX = [&](double u, double v) {
+    return (u - quad.centreX) * quad.m11 + (v - quad.centreY) * quad.m21 + quad.m41 - 0.5;
+  };
+  const auto toScreenY = [&](double u, double v) {
+    return (u - quad.centreX) * quad.m12 + (v - quad.centreY) * quad.m22 + quad.m42 - 0.5;
+  };
+  const double w = static_cast<double>(q.width), h = static_cast<double>(q.height);
+  const double cu[4] = {0, w, w, 0}, cv[4] = {0, 0, h, h};
+  float sx[4], sy[4];
+  for (int i = 0; i < 4; ++i) {
+    const double x = toScreenX(cu[i], cv[i]), y = toScreenY(cu[i], cv[i]);
+    if (!(std::fabs(x) < kMaxPosition) || !(std::fabs(y) < kMaxPosition)) return;
+    sx[i] = static_cast<float>(x);
+    sy[i] = static_cast<float>(y);
+  }
+  // Inverse of the 2×2 part: texel offset per screen pixel step.
+  const double dudx = quad.m22 / det, dudy = -quad.m21 / det;
+  const double dvdx = -quad.m12 / det, dvdy = quad.m11 / det;
+  const double footprint = std::max(std::hypot(dudx, dvdx), std::hypot(dudy, dvdy));
+  const DWORD filter = footprint > 1.0 ? sampler.minFilter : sampler.magFilter;
+  const bool opaque = quad.texture->format == D3DFMT_X8R8G8B8;
+  const PixelOps& ops = q.span.ops;
+  const auto shadeSpan = [&](int py, int begin, int end) {
+    // Pixel centre (px, py) of the rasterizer is the point (px + 0.5, py + 0.5) of the quad.
+    const double y = py + 0.5 - quad.m42;
+    for (int px = begin; px < end; ++px) {
+      const double x = px + 0.5 - quad.m41;
+      const double u = quad.centreX + dudx * x + dudy * y;
+      const double v = quad.centreY + dvdx * x + dvdy * y;
+      uint32_t texel = SampleLevel(*q.level, opaque, static_cast<double>(q.left) + u,
+                                   static_cast<double>(q.top) + v, filter, sampler.addressU,
+                                   sampler.addressV, sampler.border);
+      if (q.span.tint != 0xFFFFFFFF) texel = ModulateArgb(texel, q.span.tint);
+      uint32_t* colour = target.color + static_cast<size_t>(py) * target.colorPitch + px;
+      uint16_t* depth = target.depth != nullptr
+                            ? target.depth + static_cast<size_t>(py) * target.depthPitch + px
+                            : nullptr;
+      WritePixel(ops, texel, q.span.z, colour, depth);
+    }
+  };
+  const float ax[3] = {sx[0], sx[1], sx[2]}, ay[3] = {sy[0], sy[1], sy[2]};
+  const float bx[3] = {sx[0], sx[2], sx[3]}, by[3] = {sy[0], sy[2], sy[3]};
+  RasterizeTriangle(ax, ay, q.scissor, shadeSpan);
+  RasterizeTriangle(bx, by, q.scissor, shadeSpan);
+}
+
+bool MakeQuadSetup(const DeviceState& state, const RenderTarget& target, const SpriteQuad& quad,
+                   QuadSetup& q) {
+  if (quad.texture == nullptr || quad.texture->levels.empty() || target.color == nullptr) {
+    return false;
+  }
+  q.level = &quad.texture->levels[0];
+  if (q.level->width <= 0 || q.level->height <= 0 ||
+      q.level->texels.size() < static_cast<size_t>(q.level->width) * q.level->height) {
+    return false;
+  }
+  q.left = quad.source.left;
+  q.top = quad.source.top;
+  q.width = static_cast<int64_t>(quad.source.right) - quad.source.left;
+  q.height = static_cast<int64_t>(quad.source.bottom) - quad.source.top;
+  if (q.width <= 0 || q.height <= 0) return false;
+  q.scissor = MakeViewport(state, target).scissor;
+  if (q.scissor.Empty()) return false;
+  q.span.ops = MakePixelOps(state, target);
+  q.span.z = QuantizeDepth(quad.z);
+  q.span.tint = quad.color;
+  q.span.alphaOr = quad.texture->format == D3DFMT_X8R8G8B8 ? kOpaqueAlpha : 0;
+  return true;
+}
+
+}  // namespace
+
+bool DrawSpriteTexelCopy(const DeviceState& state, const RenderTarget& target,
+                         const SpriteQuad& quad) {
+  QuadSetup q;
+  if (!MakeQuadSetup(state, target, quad, q)) return true;
+  return CopyTexels(q, quad, target);
+}
+
+void DrawSpriteSampled(const DeviceState& state, const RenderTarget& target,
+                       const SpriteQuad& quad) {
+  QuadSetup q;
+  if (MakeQuadSetup(state, target, quad, q)) SampleQuad(q, quad, target, MakeSamplerSetup(state, 0));
+}
+
+}  // namespace soft::pipeline
+
+namespace soft {
+
+void DrawSpriteQuad(const DeviceState& state, const RenderTarget& target, const SpriteQuad& quad) {
+  if (!pipeline::DrawSpriteTexelCopy(state, target, quad)) {
+    pipeline::DrawSpriteSampled(state, target, quad);
+  }
+}
+
+}  // namespace soft

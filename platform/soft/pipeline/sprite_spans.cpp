@@ -1,0 +1,112 @@
+#include "soft/pipeline/sprite_spans.h"
+
+namespace soft::pipeline {
+namespace {
+
+enum class AlphaMode { kOff, kGreater, kGeneric };
+enum class DepthMode { kOff, kLessEqualWrite, kGeneric };
+enum class BlendMode { kOpaque, kSrcAlphaInvSrcAlpha, kInvSrcColorInvSrcAlpha, kGeneric };
+
+template <BlendMode B>
+inline uint32_t BlendPixel(const PixelOps& ops, uint32_t s, uint32_t d) {
+  if constexpr (B == BlendMode::kOpaque) {
+    return s;
+  } else if constexpr (B == BlendMode::kSrcAlphaInvSrcAlpha) {
+    // The blend's exact results at the two ends, without the arithmetic.
+    const uint32_t a = AlphaOf(s);
+    if (a == 255) return s | kOpaqueAlpha;
+    if (a == 0) return d | kOpaqueAlpha;
+    return Blend(D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0, s, d);
+  } else if constexpr (B == BlendMode::kInvSrcColorInvSrcAlpha) {
+    return Blend(D3DBLENDOP_ADD, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA, 0, s, d);
+  } else {
+    return Blend(ops.blendOp, ops.srcBlend, ops.destBlend, ops.blendFactor, s, d);
+  }
+}
+
+template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
+void Span(const SpriteSpanContext& c, const uint32_t* src, int step, uint32_t* colour,
+          uint16_t* depth, int count) {
+  const PixelOps& ops = c.ops;
+  for (int i = 0; i < count; ++i, src += step) {
+    uint32_t s = *src | c.alphaOr;
+    if constexpr (Tinted) s = ModulateArgb(s, c.tint);
+    if constexpr (A == AlphaMode::kGreater) {
+      if (AlphaOf(s) <= ops.alphaRef) continue;
+    } else if constexpr (A == AlphaMode::kGeneric) {
+      if (!Compare(ops.alphaFunc, AlphaOf(s), ops.alphaRef)) continue;
+    }
+    if constexpr (D == DepthMode::kLessEqualWrite) {
+      if (c.z > depth[i]) continue;
+      depth[i] = c.z;
+    } else if constexpr (D == DepthMode::kGeneric) {
+      if (!Compare(ops.depthFunc, c.z, depth[i])) continue;
+      if (ops.depthWrite) depth[i] = c.z;
+    }
+    colour[i] = ApplyWriteMask(ops.writeMask, BlendPixel<B>(ops, s, colour[i]), colour[i]);
+  }
+}
+
+AlphaMode AlphaModeOf(const PixelOps& ops) {
+  if (!ops.alphaTest || ops.alphaFunc == D3DCMP_ALWAYS) return AlphaMode::kOff;
+  return ops.alphaFunc == D3DCMP_GREATER ? AlphaMode::kGreater : AlphaMode::kGeneric;
+}
+
+DepthMode DepthModeOf(const PixelOps& ops) {
+  if (!ops.depthTest) return DepthMode::kOff;
+  if (ops.depthFunc == D3DCMP_LESSEQUAL && ops.depthWrite) return DepthMode::kLessEqualWrite;
+  return DepthMode::kGeneric;
+}
+
+BlendMode BlendModeOf(const PixelOps& ops) {
+  if (!ops.blend) return BlendMode::kOpaque;
+  if (ops.blendOp == D3DBLENDOP_ADD && ops.srcBlend == D3DBLEND_SRCALPHA &&
+      ops.destBlend == D3DBLEND_INVSRCALPHA) {
+    return BlendMode::kSrcAlphaInvSrcAlpha;
+  }
+  if (ops.blendOp == D3DBLENDOP_ADD && ops.srcBlend == D3DBLEND_INVSRCCOLOR &&
+      ops.destBlend == D3DBLEND_INVSRCALPHA) {
+    return BlendMode::kInvSrcColorInvSrcAlpha;
+  }
+  return BlendMode::kGeneric;
+}
+
+template <AlphaMode A, DepthMode D, BlendMode B>
+SpriteSpanFn PickTint(bool tinted) {
+  return tinted ? &Span<A, D, B, true> : &Span<A, D, B, false>;
+}
+
+template <AlphaMode A, DepthMode D>
+SpriteSpanFn PickBlend(BlendMode b, bool tinted) {
+  switch (b) {
+    case BlendMode::kOpaque: return PickTint<A, D, BlendMode::kOpaque>(tinted);
+    case BlendMode::kSrcAlphaInvSrcAlpha: return PickTint<A, D, BlendMode::kSrcAlphaInvSrcAlpha>(tinted);
+    case BlendMode::kInvSrcColorInvSrcAlpha:
+      return PickTint<A, D, BlendMode::kInvSrcColorInvSrcAlpha>(tinted);
+    default: return PickTint<A, D, BlendMode::kGeneric>(tinted);
+  }
+}
+
+template <AlphaMode A>
+SpriteSpanFn PickDepth(DepthMode d, BlendMode b, bool tinted) {
+  switch (d) {
+    case DepthMode::kOff: return PickBlend<A, DepthMode::kOff>(b, tinted);
+    case DepthMode::kLessEqualWrite: return PickBlend<A, DepthMode::kLessEqualWrite>(b, tinted);
+    default: return PickBlend<A, DepthMode::kGeneric>(b, tinted);
+  }
+}
+
+}  // namespace
+
+SpriteSpanFn SelectSpriteSpan(const SpriteSpanContext& c) {
+  const DepthMode d = DepthModeOf(c.ops);
+  const BlendMode b = BlendModeOf(c.ops);
+  const bool tinted = c.tint != 0xFFFFFFFF;
+  switch (AlphaModeOf(c.ops)) {
+    case AlphaMode::kOff: return PickDepth<AlphaMode::kOff>(d, b, tinted);
+    case AlphaMode::kGreater: return PickDepth<AlphaMode::kGreater>(d, b, tinted);
+    default: return PickDepth<AlphaMode::kGeneric>(d, b, tinted);
+  }
+}
+
+}  // namespace soft::pipeline

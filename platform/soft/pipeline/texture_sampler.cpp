@@ -1,0 +1,160 @@
+#include "soft/pipeline/texture_sampler.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "soft/pipeline/colour.h"
+#include "soft/pipeline/render_states.h"
+
+namespace soft::pipeline {
+namespace {
+
+constexpr int kWeightBits = 8;
+constexpr int64_t kWeightOne = int64_t{1} << kWeightBits;
+// Texel coordinates beyond this are folded back by the addressing modes anyway; clamping them
+// first keeps the fixed-point conversion defined for garbage input (inf, 1e30).
+constexpr double kMaxTexelCoordinate = double{int64_t{1} << 40};
+
+bool IsLinear(DWORD filter) { return filter >= D3DTEXF_LINEAR; }
+
+int64_t ToFixed(double v) {
+  if (!(v == v)) return 0;  // NaN
+  v = std::clamp(v, -kMaxTexelCoordinate, kMaxTexelCoordinate);
+  return static_cast<int64_t>(std::floor(v * kWeightOne));
+}
+
+// The texel index for coordinate i, or −1 for the border colour.
+int64_t Address(int64_t i, int64_t n, DWORD mode) {
+  switch (mode) {
+    case D3DTADDRESS_MIRROR: {
+      const int64_t m = ((i % (2 * n)) + 2 * n) % (2 * n);
+      return m < n ? m : 2 * n - 1 - m;
+    }
+    case D3DTADDRESS_CLAMP: return std::clamp<int64_t>(i, 0, n - 1);
+    case D3DTADDRESS_BORDER: return (i < 0 || i >= n) ? -1 : i;
+    case D3DTADDRESS_MIRRORONCE: return std::clamp<int64_t>(i < 0 ? -1 - i : i, 0, n - 1);
+    default: return ((i % n) + n) % n;  // D3DTADDRESS_WRAP
+  }
+}
+
+uint32_t Fetch(const PixelLevel& level, bool opaque, int64_t i, int64_t j, DWORD addressU,
+               DWORD addressV, uint32_t border) {
+  const int64_t x = Address(i, level.width, addressU);
+  const int64_t y = Address(j, level.height, addressV);
+  if (x < 0 || y < 0) return border;
+  const uint32_t texel = level.texels[static_cast<size_t>(y * level.width + x)];
+  return opaque ? (texel | kOpaqueAlpha) : texel;
+}
+
+uint32_t Bilerp(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fx, uint32_t fy) {
+  const uint32_t w00 = (kWeightOne - fx) * (kWeightOne - fy);
+  const uint32_t w10 = fx * (kWeightOne - fy);
+  const uint32_t w01 = (kWeightOne - fx) * fy;
+  const uint32_t w11 = fx * fy;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t sum = ((c00 >> shift) & 0xFF) * w00 + ((c10 >> shift) & 0xFF) * w10 +
+                         ((c01 >> shift) & 0xFF) * w01 + ((c11 >> shift) & 0xFF) * w11;
+    out |= ((sum + (1u << (2 * kWeightBits - 1))) >> (2 * kWeightBits)) << shift;
+  }
+  return out;
+}
+
+uint32_t LerpArgb(uint32_t a, uint32_t b, uint32_t f) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t sum = ((a >> shift) & 0xFF) * (kWeightOne - f) + ((b >> shift) & 0xFF) * f;
+    out |= ((sum + (1u << (kWeightBits - 1))) >> kWeightBits) << shift;
+  }
+  return out;
+}
+
+bool IsOpaqueFormat(const TextureData& t) { return t.format == D3DFMT_X8R8G8B8; }
+
+bool LevelUsable(const PixelLevel& level) {
+  return level.width > 0 && level.height > 0 &&
+         level.texels.size() >= static_cast<size_t>(level.width) * level.height;
+}
+
+}  // namespace
+
+SamplerSetup MakeSamplerSetup(const DeviceState& state, int sampler) {
+  SamplerSetup s;
+  s.texture = state.textures[sampler % kSamplerCount];
+  s.addressU = SamplerState(state, sampler, D3DSAMP_ADDRESSU);
+  s.addressV = SamplerState(state, sampler, D3DSAMP_ADDRESSV);
+  s.border = SamplerState(state, sampler, D3DSAMP_BORDERCOLOR);
+  s.magFilter = SamplerState(state, sampler, D3DSAMP_MAGFILTER);
+  s.minFilter = SamplerState(state, sampler, D3DSAMP_MINFILTER);
+  s.mipFilter = SamplerState(state, sampler, D3DSAMP_MIPFILTER);
+  s.lodBias = std::bit_cast<float>(SamplerState(state, sampler, D3DSAMP_MIPMAPLODBIAS));
+  if (!std::isfinite(s.lodBias)) s.lodBias = 0;
+  s.maxMipLevel = static_cast<int>(std::min<DWORD>(SamplerState(state, sampler, D3DSAMP_MAXMIPLEVEL), 15));
+  const bool mips = s.texture != nullptr && s.texture->levels.size() > 1 && s.mipFilter != D3DTEXF_NONE;
+  s.needsLod = mips || IsLinear(s.magFilter) != IsLinear(s.minFilter);
+  return s;
+}
+
+uint32_t SampleLevel(const PixelLevel& level, bool opaque, double s, double t, DWORD filter,
+                     DWORD addressU, DWORD addressV, uint32_t border) {
+  if (!LevelUsable(level)) return 0xFFFFFFFF;
+  if (!IsLinear(filter)) {
+    const int64_t i = ToFixed(s) >> kWeightBits;
+    const int64_t j = ToFixed(t) >> kWeightBits;
+    return Fetch(level, opaque, i, j, addressU, addressV, border);
+  }
+  const int64_t fs = ToFixed(s - 0.5);
+  const int64_t ft = ToFixed(t - 0.5);
+  const int64_t i = fs >> kWeightBits;
+  const int64_t j = ft >> kWeightBits;
+  const uint32_t fx = static_cast<uint32_t>(fs & (kWeightOne - 1));
+  const uint32_t fy = static_cast<uint32_t>(ft & (kWeightOne - 1));
+  const uint32_t c00 = Fetch(level, opaque, i, j, addressU, addressV, border);
+  if (fx == 0 && fy == 0) return c00;
+  return Bilerp(c00, Fetch(level, opaque, i + 1, j, addressU, addressV, border),
+                Fetch(level, opaque, i, j + 1, addressU, addressV, border),
+                Fetch(level, opaque, i + 1, j + 1, addressU, addressV, border), fx, fy);
+}
+
+uint32_t SampleTexture(const SamplerSetup& setup, float u, float v, float lod) {
+  const TextureData& texture = *setup.texture;
+  const int levelCount = static_cast<int>(texture.levels.size());
+  if (levelCount == 0) return 0xFFFFFFFF;
+  const bool opaque = IsOpaqueFormat(texture);
+  lod += setup.lodBias;
+  const bool magnified = !(lod > 0.0f);
+  const DWORD filter = magnified ? setup.magFilter : setup.minFilter;
+  const int firstLevel = std::min(setup.maxMipLevel, levelCount - 1);
+  const auto sample = [&](int index) {
+    const PixelLevel& level = texture.levels[index];
+    return SampleLevel(level, opaque, static_cast<double>(u) * level.width,
+                       static_cast<double>(v) * level.height, filter, setup.addressU,
+                       setup.addressV, setup.border);
+  };
+  if (magnified || setup.mipFilter == D3DTEXF_NONE || levelCount == 1) return sample(firstLevel);
+  const float clamped = std::min(lod, static_cast<float>(levelCount - 1));
+  if (setup.mipFilter == D3DTEXF_POINT) {
+    const int level = static_cast<int>(std::floor(clamped + 0.5f));
+    return sample(std::clamp(level, firstLevel, levelCount - 1));
+  }
+  const int lower = std::clamp(static_cast<int>(std::floor(clamped)), firstLevel, levelCount - 1);
+  const int upper = std::min(lower + 1, levelCount - 1);
+  const uint32_t f = static_cast<uint32_t>(
+      std::clamp((clamped - std::floor(clamped)) * kWeightOne, 0.0f, kWeightOne - 1.0f));
+  if (lower == upper || f == 0) return sample(lower);
+  return LerpArgb(sample(lower), sample(upper), f);
+}
+
+float ComputeLod(const SamplerSetup& setup, float dudx, float dvdx, float dudy, float dvdy) {
+  if (setup.texture == nullptr || setup.texture->levels.empty()) return 0.0f;
+  const PixelLevel& base = setup.texture->levels[0];
+  const double w = base.width, h = base.height;
+  const double x = std::hypot(dudx * w, dvdx * h);
+  const double y = std::hypot(dudy * w, dvdy * h);
+  const double footprint = std::max(x, y);
+  if (!(footprint > 0.0) || !std::isfinite(footprint)) return 0.0f;
+  return static_cast<float>(std::log2(footprint));
+}
+
+}  // namespace soft::pipeline

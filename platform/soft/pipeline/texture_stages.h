@@ -1,0 +1,44 @@
+// The fixed-function texture blending cascade: each enabled stage combines its arguments
+// (diffuse, current, texture, texture factor, specular, temp, constant; with complement and
+// alpha replicate) by its colour and alpha operations, until the first stage whose colour
+// operation is D3DTOP_DISABLE. An operation that reads the texture of a stage that has none
+// leaves the current colour (or alpha) as it is, so the default stage 0 (colour MODULATE,
+// alpha SELECTARG1 of the texture) draws untextured geometry in its vertex colour and alpha.
+#pragma once
+
+#include <array>
+
+#include "soft/device_state.h"
+#include "soft/pipeline/colour.h"
+#include "soft/pipeline/texture_sampler.h"
+
+namespace soft::pipeline {
+
+struct StageSetup {
+  DWORD colourOp = D3DTOP_DISABLE;
+  DWORD colourArg[3] = {};  // arg0, arg1, arg2
+  DWORD alphaOp = D3DTOP_DISABLE;
+  DWORD alphaArg[3] = {};
+  bool resultToTemp = false;
+  Colour4 constant;
+  int texSet = 0;         // which texture coordinate set the stage reads
+  bool readsTexture = false;     // a texture is set and some operation reads it
+  bool colourPassThrough = false;  // the colour operation reads a texture that is not set
+  bool alphaPassThrough = false;
+  SamplerSetup sampler;
+};
+
+struct StagesSetup {
+  std::array<StageSetup, kTextureStageCount> stages{};
+  int count = 0;  // stages before the first disabled one
+  Colour4 textureFactor;
+  bool specularAdd = false;
+};
+
+StagesSetup MakeStagesSetup(const DeviceState& state);
+
+// textures[i]: the sampled colour of stage i (only read where the stage reads its texture).
+Colour4 CombineStages(const StagesSetup& setup, const Colour4& diffuse, const Colour4& specular,
+                      const Colour4* textures);
+
+}  // namespace soft::pipeline

@@ -1,0 +1,55 @@
+// One presenter per window, found by the window, and one SDL event watch for all of them: the
+// watch sees render resets without taking any event away from the application's own loop.
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "soft/presenter.h"
+
+namespace soft {
+namespace {
+
+struct Registry {
+  std::recursive_mutex mutex;
+  std::map<SDL_Window*, std::weak_ptr<Presenter>> presenters;
+  bool watching = false;
+};
+
+Registry& Presenters() {
+  static Registry* registry = new Registry();  // outlives every presenter, even at exit
+  return *registry;
+}
+
+int WatchRenderResets(void* /*data*/, SDL_Event* event) {
+  if (event->type != SDL_RENDER_TARGETS_RESET && event->type != SDL_RENDER_DEVICE_RESET) return 0;
+  // The events do not name their renderer, so every presenter checks itself again.
+  Registry& registry = Presenters();
+  std::lock_guard lock(registry.mutex);
+  for (auto& [window, weak] : registry.presenters) {
+    if (auto presenter = weak.lock()) presenter->MarkLost();
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::shared_ptr<Presenter> Presenter::ForWindow(SDL_Window* window) {
+  if (window == nullptr) return nullptr;
+  Registry& registry = Presenters();
+  std::lock_guard lock(registry.mutex);
+  if (auto found = registry.presenters.find(window); found != registry.presenters.end()) {
+    if (auto existing = found->second.lock(); existing && existing->WindowAlive()) return existing;
+  }
+  auto presenter = std::make_shared<Presenter>(window);
+  if (!presenter->Rebuild()) return nullptr;
+  registry.presenters[window] = presenter;
+  if (!registry.watching) {
+    SDL_AddEventWatch(WatchRenderResets, nullptr);
+    registry.watching = true;
+  }
+  return presenter;
+}
+
+}  // namespace soft

@@ -1,0 +1,160 @@
+// OpenGraphics's result codes, one for each step that can fail, through a Direct3D object that
+// forwards to the software device's and fails where told. The engine takes an existing
+// Direct3D object as its own, which is how the stand-in gets in.
+#include <gtest/gtest.h>
+
+#include <d3d9.h>
+
+#include "engine/engine.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using engine::Engine;
+
+enum class FailAt { kNothing, kDisplayMode, kDeviceType, kDeviceFormat, kCaps, kCreateDevice };
+
+class FailingDirect3D : public IDirect3D9 {
+ public:
+  FailingDirect3D(FailAt failAt, bool noVertexProcessingCaps)
+      : inner_(Direct3DCreate9(D3D_SDK_VERSION)),
+        failAt_(failAt),
+        noVertexProcessingCaps_(noVertexProcessingCaps) {}
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  UINT STDMETHODCALLTYPE GetAdapterCount() override { return inner_->GetAdapterCount(); }
+  UINT STDMETHODCALLTYPE GetAdapterModeCount(UINT adapter, D3DFORMAT format) override {
+    return inner_->GetAdapterModeCount(adapter, format);
+  }
+  HRESULT STDMETHODCALLTYPE EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode,
+                                             D3DDISPLAYMODE* out) override {
+    return inner_->EnumAdapterModes(adapter, format, mode, out);
+  }
+  HRESULT STDMETHODCALLTYPE GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override {
+    if (failAt_ == FailAt::kDisplayMode) return D3DERR_NOTAVAILABLE;
+    return inner_->GetAdapterDisplayMode(adapter, mode);
+  }
+  HRESULT STDMETHODCALLTYPE CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT display,
+                                            D3DFORMAT backBuffer, BOOL windowed) override {
+    checkedWindowed = windowed;
+    if (failAt_ == FailAt::kDeviceType) return D3DERR_NOTAVAILABLE;
+    return inner_->CheckDeviceType(adapter, type, display, backBuffer, windowed);
+  }
+  HRESULT STDMETHODCALLTYPE CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT display,
+                                              DWORD usage, D3DRESOURCETYPE resource,
+                                              D3DFORMAT format) override {
+    checkedFormat = format;
+    checkedUsage = usage;
+    if (failAt_ == FailAt::kDeviceFormat) return D3DERR_NOTAVAILABLE;
+    return inner_->CheckDeviceFormat(adapter, type, display, usage, resource, format);
+  }
+  HRESULT STDMETHODCALLTYPE CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT display,
+                                                   D3DFORMAT target, D3DFORMAT depth) override {
+    return inner_->CheckDepthStencilMatch(adapter, type, display, target, depth);
+  }
+  HRESULT STDMETHODCALLTYPE GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override {
+    if (failAt_ == FailAt::kCaps) return D3DERR_INVALIDCALL;
+    const HRESULT result = inner_->GetDeviceCaps(adapter, type, caps);
+    if (noVertexProcessingCaps_) caps->VertexProcessingCaps = 0;
+    return result;
+  }
+  HRESULT STDMETHODCALLTYPE CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focus, DWORD behaviour,
+                                         D3DPRESENT_PARAMETERS* params,
+                                         IDirect3DDevice9** device) override {
+    createdWith = behaviour;
+    focusWindow = focus;
+    if (failAt_ == FailAt::kCreateDevice) {
+      *device = nullptr;
+      return D3DERR_NOTAVAILABLE;
+    }
+    return inner_->CreateDevice(adapter, type, focus, behaviour, params, device);
+  }
+
+  BOOL checkedWindowed = FALSE;
+  D3DFORMAT checkedFormat = D3DFMT_UNKNOWN;
+  DWORD checkedUsage = 0;
+  DWORD createdWith = 0;
+  HWND focusWindow = nullptr;
+
+ private:
+  ~FailingDirect3D() override {
+    if (inner_) inner_->Release();
+  }
+
+  IDirect3D9* inner_;
+  FailAt failAt_;
+  bool noVertexProcessingCaps_;
+  ULONG references_ = 1;
+};
+
+using EngineOpen = enginetest::EngineTest;
+
+TEST_F(EngineOpen, EachFailingStepHasItsOwnCodeAndLeavesNoDevice) {
+  const struct {
+    FailAt failAt;
+    int32_t code;
+  } cases[] = {
+      {FailAt::kDisplayMode, 5}, {FailAt::kDeviceType, 4},   {FailAt::kDeviceFormat, 3},
+      {FailAt::kCaps, 11},       {FailAt::kCreateDevice, 2},
+  };
+  for (const auto& entry : cases) {
+    engine::ResetEngineState();
+    Engine().direct3d = new FailingDirect3D(entry.failAt, false);
+    EXPECT_EQ(engine::OpenGraphics(Window()), entry.code) << static_cast<int>(entry.failAt);
+    EXPECT_EQ(Engine().device, nullptr);
+    EXPECT_TRUE(Engine().textFonts.empty());
+    // The preparation ran all the same.
+    EXPECT_EQ(Engine().frameTime, 0.016666668f);
+    EXPECT_NE(Engine().lastFrameClock, 0u);
+    // Nothing to draw with: the frame cycle runs on, drawing nothing.
+    EXPECT_EQ(engine::BeginFrame(), 0);
+    EXPECT_EQ(engine::PresentFrame(), 0);
+  }
+}
+
+TEST_F(EngineOpen, ChecksForAWindowedDeviceWithASixteenBitDepthBuffer) {
+  auto* direct3d = new FailingDirect3D(FailAt::kNothing, false);
+  Engine().direct3d = direct3d;
+  ASSERT_EQ(engine::OpenGraphics(Window()), 1);
+  EXPECT_EQ(direct3d->checkedWindowed, TRUE);
+  EXPECT_EQ(direct3d->checkedFormat, D3DFMT_D16);
+  EXPECT_EQ(direct3d->checkedUsage, static_cast<DWORD>(D3DUSAGE_DEPTHSTENCIL));
+  EXPECT_EQ(direct3d->focusWindow, Window());
+}
+
+TEST_F(EngineOpen, VertexProcessingFollowsTheCapabilities) {
+  for (bool none : {false, true}) {
+    engine::ResetEngineState();
+    auto* direct3d = new FailingDirect3D(FailAt::kNothing, none);
+    Engine().direct3d = direct3d;
+    ASSERT_EQ(engine::OpenGraphics(Window()), 1);
+    D3DCAPS9 caps{};
+    Engine().direct3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps);
+    const DWORD expected = caps.VertexProcessingCaps != 0 ? D3DCREATE_HARDWARE_VERTEXPROCESSING
+                                                          : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+    EXPECT_EQ(direct3d->createdWith, expected) << none;
+  }
+}
+
+TEST_F(EngineOpen, AFailedOpeningCanBeFollowedByASuccessfulOne) {
+  Engine().direct3d = new FailingDirect3D(FailAt::kCreateDevice, false);
+  ASSERT_EQ(engine::OpenGraphics(Window()), 2);
+  // The same Direct3D object is used again; it refuses again.
+  EXPECT_EQ(engine::OpenGraphics(Window()), 2);
+  Engine().direct3d->Release();
+  Engine().direct3d = nullptr;
+  EXPECT_EQ(engine::OpenGraphics(Window()), 1);
+  EXPECT_EQ(Engine().textFonts.size(), 1u);
+}
+
+}  // namespace

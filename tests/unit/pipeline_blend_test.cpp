@@ -1,0 +1,164 @@
+// Alpha test, alpha blending with every D3DBLEND factor, blend operations and the colour
+// write mask, on the real draw path.
+#include <gtest/gtest.h>
+
+#include "support/pipeline_canvas.h"
+
+namespace {
+
+using namespace pipeline_test;
+
+// Source: alpha 0x80, red 200, green 100, blue 50. Destination: red 40, green 80, blue 160.
+constexpr uint32_t kSource = 0x80C86432;
+constexpr uint32_t kDest = 0xFF2850A0;
+constexpr uint32_t kSa = 0x80;
+
+uint32_t DrawBlended(DWORD src, DWORD dest, DWORD op = D3DBLENDOP_ADD,
+                     uint32_t destPixel = kDest) {
+  soft::DeviceState s = PlainState(4, 4);
+  s.renderStates[D3DRS_ALPHABLENDENABLE] = TRUE;
+  s.renderStates[D3DRS_SRCBLEND] = src;
+  s.renderStates[D3DRS_DESTBLEND] = dest;
+  s.renderStates[D3DRS_BLENDOP] = op;
+  Canvas c(4, 4, destPixel);
+  DrawList(s, c, Rect(0, 0, 4, 4, kSource), kScreenFvf);
+  return c.At(2, 2);
+}
+
+uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+// round((s·fs + d·fd) / 255), clamped: the add operation with factors out of 255.
+uint32_t Expected(const uint32_t fs[3], const uint32_t fd[3]) {
+  uint32_t out = 0xFF000000;
+  const int shifts[3] = {16, 8, 0};
+  for (int i = 0; i < 3; ++i) {
+    const double v = (Channel(kSource, shifts[i]) * double(fs[i]) +
+                      Channel(kDest, shifts[i]) * double(fd[i])) / 255.0;
+    const uint32_t r = v > 255 ? 255 : uint32_t(v + 0.5);
+    out |= r << shifts[i];
+  }
+  return out;
+}
+
+struct Factor {
+  DWORD blend;
+  uint32_t rgb[3];  // the factor for red, green, blue, out of 255
+};
+
+// The back buffer is X8R8G8B8: its alpha reads as 1.0, so DESTALPHA is 255, INVDESTALPHA 0
+// and SRCALPHASAT min(As, 1 − Ad) is 0.
+const Factor kFactors[] = {
+    {D3DBLEND_ZERO, {0, 0, 0}},
+    {D3DBLEND_ONE, {255, 255, 255}},
+    {D3DBLEND_SRCCOLOR, {200, 100, 50}},
+    {D3DBLEND_INVSRCCOLOR, {55, 155, 205}},
+    {D3DBLEND_SRCALPHA, {kSa, kSa, kSa}},
+    {D3DBLEND_INVSRCALPHA, {255 - kSa, 255 - kSa, 255 - kSa}},
+    {D3DBLEND_DESTALPHA, {255, 255, 255}},
+    {D3DBLEND_INVDESTALPHA, {0, 0, 0}},
+    {D3DBLEND_DESTCOLOR, {40, 80, 160}},
+    {D3DBLEND_INVDESTCOLOR, {215, 175, 95}},
+    {D3DBLEND_SRCALPHASAT, {0, 0, 0}},
+};
+
+TEST(PipelineBlend, EverySourceFactorWithEveryDestinationFactor) {
+  for (const Factor& src : kFactors) {
+    for (const Factor& dest : kFactors) {
+      EXPECT_EQ(DrawBlended(src.blend, dest.blend), Expected(src.rgb, dest.rgb))
+          << "src " << src.blend << " dest " << dest.blend;
+    }
+  }
+}
+
+TEST(PipelineBlend, BothSrcAlphaFactorsSetTheDestinationToo) {
+  const uint32_t sa[3] = {kSa, kSa, kSa};
+  const uint32_t inv[3] = {255 - kSa, 255 - kSa, 255 - kSa};
+  // The destination factor given is ignored.
+  for (DWORD ignored : {DWORD(D3DBLEND_ZERO), DWORD(D3DBLEND_ONE), DWORD(D3DBLEND_DESTCOLOR)}) {
+    EXPECT_EQ(DrawBlended(D3DBLEND_BOTHSRCALPHA, ignored), Expected(sa, inv));
+    EXPECT_EQ(DrawBlended(D3DBLEND_BOTHINVSRCALPHA, ignored), Expected(inv, sa));
+  }
+}
+
+TEST(PipelineBlend, KnownValuesOfTheLaunchersFactors) {
+  // SRCALPHA/INVSRCALPHA: (200·128 + 40·127)/255 = 120.3 → 120; (100·128 + 80·127)/255 = 90.0;
+  // (50·128 + 160·127)/255 = 104.8 → 105.
+  EXPECT_EQ(DrawBlended(D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA), 0xFF785A69u);
+  // INVSRCCOLOR/INVSRCALPHA: (200·55 + 40·127)/255 = 63.06; (100·155 + 80·127)/255 = 100.6;
+  // (50·205 + 160·127)/255 = 119.9.
+  EXPECT_EQ(DrawBlended(D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA), 0xFF3F6578u);
+}
+
+TEST(PipelineBlend, DestinationAlphaReadsOpaqueWhateverTheStoredByte) {
+  // The unused byte of the destination is 0 here; DESTALPHA still counts as 1.0.
+  EXPECT_EQ(DrawBlended(D3DBLEND_DESTALPHA, D3DBLEND_ZERO, D3DBLENDOP_ADD, 0x002850A0),
+            0xFFC86432u);
+  EXPECT_EQ(DrawBlended(D3DBLEND_INVDESTALPHA, D3DBLEND_ONE, D3DBLENDOP_ADD, 0x002850A0),
+            0xFF2850A0u);
+}
+
+TEST(PipelineBlend, BlendOperations) {
+  // ONE/ONE: s and d as they are.
+  EXPECT_EQ(DrawBlended(D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_ADD), 0xFFF0B4D2u);
+  EXPECT_EQ(DrawBlended(D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_SUBTRACT), 0xFFA01400u);
+  EXPECT_EQ(DrawBlended(D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_REVSUBTRACT), 0xFF00006Eu);
+  EXPECT_EQ(DrawBlended(D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MIN), 0xFF285032u);
+  EXPECT_EQ(DrawBlended(D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_MAX), 0xFFC864A0u);
+  // The add clamps at 255.
+  EXPECT_EQ(DrawBlended(D3DBLEND_ONE, D3DBLEND_ONE, D3DBLENDOP_ADD, 0xFFFFFFFF), 0xFFFFFFFFu);
+}
+
+TEST(PipelineBlend, BlendingOffWritesTheSourceWithAnOpaqueUnusedByte) {
+  soft::DeviceState s = PlainState(4, 4);
+  Canvas c(4, 4, kDest);
+  DrawList(s, c, Rect(0, 0, 4, 4, kSource), kScreenFvf);
+  EXPECT_EQ(c.At(1, 1), 0xFFC86432u);
+}
+
+TEST(PipelineBlend, AlphaTestGreaterThanZeroDiscardsColourAndDepth) {
+  soft::DeviceState s = PlainState(4, 4);
+  s.renderStates[D3DRS_ALPHATESTENABLE] = TRUE;
+  s.renderStates[D3DRS_ALPHAFUNC] = D3DCMP_GREATER;
+  s.renderStates[D3DRS_ALPHAREF] = 0;
+  Canvas c(4, 4, kDest);
+  DrawList(s, c, Rect(0, 0, 4, 4, 0x00FF0000, 0.25f), kScreenFvf);
+  EXPECT_EQ(c.At(1, 1), kDest);
+  EXPECT_EQ(c.DepthAt(1, 1), 65535);
+  DrawList(s, c, Rect(0, 0, 4, 4, 0x01FF0000, 0.25f), kScreenFvf);
+  EXPECT_EQ(c.At(1, 1), 0xFFFF0000u);
+  EXPECT_EQ(c.DepthAt(1, 1), 16384);
+}
+
+TEST(PipelineBlend, AlphaTestComparesWithTheReference) {
+  const struct {
+    DWORD func;
+    uint32_t ref;
+    uint32_t alpha;
+    bool passes;
+  } cases[] = {
+      {D3DCMP_LESS, 0x80, 0x7F, true},       {D3DCMP_LESS, 0x80, 0x80, false},
+      {D3DCMP_EQUAL, 0x80, 0x80, true},      {D3DCMP_GREATEREQUAL, 0x80, 0x80, true},
+      {D3DCMP_GREATEREQUAL, 0x80, 0x7F, false}, {D3DCMP_NEVER, 0, 0xFF, false},
+      {D3DCMP_NOTEQUAL, 0xFF, 0xFF, false},  {D3DCMP_ALWAYS, 0xFF, 0, true},
+  };
+  for (const auto& k : cases) {
+    soft::DeviceState s = PlainState(4, 4);
+    s.renderStates[D3DRS_ALPHATESTENABLE] = TRUE;
+    s.renderStates[D3DRS_ALPHAFUNC] = k.func;
+    s.renderStates[D3DRS_ALPHAREF] = k.ref;
+    Canvas c(4, 4, kDest);
+    DrawList(s, c, Rect(0, 0, 4, 4, (k.alpha << 24) | 0x00112233), kScreenFvf);
+    EXPECT_EQ(c.At(1, 1), k.passes ? 0xFF112233u : kDest) << k.func << " " << k.alpha;
+  }
+}
+
+TEST(PipelineBlend, ColourWriteMaskKeepsMaskedChannels) {
+  soft::DeviceState s = PlainState(4, 4);
+  s.renderStates[D3DRS_COLORWRITEENABLE] = D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_BLUE;
+  Canvas c(4, 4, kDest);
+  DrawList(s, c, Rect(0, 0, 4, 4, kSource, 0.25f), kScreenFvf);
+  EXPECT_EQ(c.At(1, 1), 0xFFC85032u);
+  EXPECT_EQ(c.DepthAt(1, 1), 16384);  // depth is written whatever the colour mask
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The real software device on a real SDL window (the X display when there is one, SDL's
+// offscreen driver otherwise), created with the engine's presentation parameters, and pixels
+// read back through the published API (GetBackBuffer + LockRect) or from the window itself.
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <d3d9.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace devicetest {
+
+constexpr int kWindowWidth = 1000;
+constexpr int kWindowHeight = 504;
+
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> values;
+  uint32_t At(int x, int y) const { return values[static_cast<size_t>(y) * width + x]; }
+};
+
+inline HWND AsHwnd(SDL_Window* window) { return reinterpret_cast<HWND>(window); }
+
+// What the engine asks for: the client area's size, the display format, a 16-bit depth buffer
+// and a lockable back buffer.
+inline D3DPRESENT_PARAMETERS EngineParameters(SDL_Window* window) {
+  D3DPRESENT_PARAMETERS parameters{};
+  parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+  parameters.BackBufferCount = 1;
+  parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  parameters.hDeviceWindow = AsHwnd(window);
+  parameters.Windowed = TRUE;
+  parameters.EnableAutoDepthStencil = TRUE;
+  parameters.AutoDepthStencilFormat = D3DFMT_D16;
+  parameters.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+  parameters.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+  return parameters;
+}
+
+inline Pixels ReadSurface(IDirect3DSurface9* surface) {
+  Pixels out;
+  D3DSURFACE_DESC desc{};
+  D3DLOCKED_RECT locked{};
+  if (FAILED(surface->GetDesc(&desc)) || FAILED(surface->LockRect(&locked, nullptr, 0))) {
+    return out;
+  }
+  out.width = static_cast<int>(desc.Width);
+  out.height = static_cast<int>(desc.Height);
+  for (UINT y = 0; y < desc.Height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                        static_cast<size_t>(y) * locked.Pitch);
+    out.values.insert(out.values.end(), row, row + desc.Width);
+  }
+  surface->UnlockRect();
+  return out;
+}
+
+inline Pixels ReadBackBuffer(IDirect3DDevice9* device) {
+  IDirect3DSurface9* backBuffer = nullptr;
+  if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) return {};
+  Pixels pixels = ReadSurface(backBuffer);
+  backBuffer->Release();
+  return pixels;
+}
+
+// What the window shows, as its renderer last presented it (X8R8G8B8 words, top byte ignored).
+inline Pixels ReadWindow(SDL_Window* window) {
+  Pixels out;
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &out.width, &out.height) != 0) {
+    return {};
+  }
+  out.values.resize(static_cast<size_t>(out.width) * out.height);
+  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.values.data(),
+                           out.width * 4) != 0) {
+    return {};
+  }
+  for (uint32_t& value : out.values) value &= 0x00FFFFFF;
+  return out;
+}
+
+// Writes one colour into a rectangle of the back buffer through LockRect.
+inline void PaintBackBuffer(IDirect3DDevice9* device, const RECT& area, uint32_t colour) {
+  IDirect3DSurface9* backBuffer = nullptr;
+  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(backBuffer->LockRect(&locked, &area, 0), D3D_OK);
+  for (LONG y = 0; y < area.bottom - area.top; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+    for (LONG x = 0; x < area.right - area.left; ++x) row[x] = colour;
+  }
+  backBuffer->UnlockRect();
+  backBuffer->Release();
+}
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+      setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    }
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  void SetUp() override {
+    window_ = SDL_CreateWindow("device test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kWindowWidth, kWindowHeight, 0);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    direct3d_ = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(direct3d_, nullptr);
+  }
+
+  void TearDown() override {
+    for (IDirect3DDevice9* device : devices_) EXPECT_EQ(device->Release(), 0u);
+    if (direct3d_ != nullptr) EXPECT_EQ(direct3d_->Release(), 0u);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+  }
+
+  // A device the fixture releases at the end (and checks that nothing else still holds it).
+  IDirect3DDevice9* CreateDevice(D3DPRESENT_PARAMETERS& parameters,
+                                 DWORD flags = D3DCREATE_HARDWARE_VERTEXPROCESSING) {
+    IDirect3DDevice9* device = nullptr;
+    const HRESULT result = direct3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
+                                                   AsHwnd(window_), flags, &parameters, &device);
+    EXPECT_EQ(result, D3D_OK);
+    if (device != nullptr) devices_.push_back(device);
+    return device;
+  }
+
+  IDirect3DDevice9* CreateEngineDevice() {
+    parameters_ = EngineParameters(window_);
+    return CreateDevice(parameters_);
+  }
+
+  SDL_Window* window_ = nullptr;
+  IDirect3D9* direct3d_ = nullptr;
+  D3DPRESENT_PARAMETERS parameters_{};
+  std::vector<IDirect3DDevice9*> devices_;
+};
+
+}  // namespace devicetest

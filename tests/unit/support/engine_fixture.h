@@ -1,0 +1,46 @@
+// Engine tests on the real software device: a host window of the launcher's size, the engine
+// brought up on it, the engine's context wiped between cases, and pixels read back through the
+// published back-buffer API.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <d3d9.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace enginetest {
+
+constexpr int kWindowWidth = 1000;
+constexpr int kWindowHeight = 504;
+
+// The back buffer as 32-bit X8R8G8B8 pixels, rows top first; the unused top byte is dropped.
+struct BackBuffer {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+BackBuffer ReadBackBuffer(IDirect3DDevice9* device);
+
+// Every case starts from the engine's start state and leaves it there.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The launcher's window (opened once per process), 0 when no display could be opened.
+  static HWND Window();
+  // OpenGraphics on the window; true when it answered 1.
+  bool OpenEngine();
+  IDirect3DDevice9* Device() const;
+  DWORD RenderState(D3DRENDERSTATETYPE state) const;
+  D3DMATRIX Transform(D3DTRANSFORMSTATETYPE state) const;
+  // One whole frame with nothing drawn between Begin and End.
+  static void EmptyFrame();
+};
+
+}  // namespace enginetest
