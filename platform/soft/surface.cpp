@@ -63,20 +63,18 @@ HRESULT Surface::QueryInterface(REFIID riid, void** object) {
                       {IID_IDirect3DSurface9, static_cast<IDirect3DSurface9*>(this)}});
 }
 
+// A surface inside a container answers with the container's count, as Direct3D's do; its own
+// count only tells whether anyone holds it.
 ULONG Surface::AddRef() {
-  const ULONG count = ++references_;
-  if (container_ != nullptr) container_->AddRef();
-  return count;
+  ++references_;
+  return container_ != nullptr ? container_->AddRef() : references_;
 }
 
 ULONG Surface::Release() {
   if (references_ == 0) return 0;  // an unbalanced Release must not reach the container
   const ULONG left = --references_;
-  if (container_ != nullptr) {
-    container_->Release();  // may delete the container, and this surface with it
-  } else if (left == 0) {
-    delete this;
-  }
+  if (container_ != nullptr) return container_->Release();  // may delete this surface too
+  if (left == 0) delete this;
   return left;
 }
 

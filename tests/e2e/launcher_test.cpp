@@ -155,14 +155,21 @@ TEST_P(QuitWays, StopThePlayerAndStartNothing) {
   EXPECT_FALSE(run.sandbox().EmulatorPid().has_value());
 }
 
+std::string QuitWayName(const ::testing::TestParamInfo<QuitWay>& info) {
+  switch (info.param) {
+    case QuitWay::kEscape: return "Escape";
+    case QuitWay::kCloseBox: return "CloseBox";
+    case QuitWay::kSigterm: return "Sigterm";
+    case QuitWay::kSigint: return "Sigint";
+    case QuitWay::kSighup: return "Sighup";
+  }
+  return "Unknown";
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, QuitWays,
                          ::testing::Values(QuitWay::kEscape, QuitWay::kCloseBox, QuitWay::kSigterm,
                                            QuitWay::kSigint, QuitWay::kSighup),
-                         [](const auto& info) {
-                           const char* names[] = {"Escape", "CloseBox", "Sigterm", "Sigint",
-                                                  "Sighup"};
-                           return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         QuitWayName);
 
 TEST(Launcher, KeyCountsWhileAnotherWindowHasTheFocus) {
   LauncherRun run;
@@ -202,7 +209,8 @@ TEST(Launcher, WithoutADisplayTheUserIsToldAndThePlayerStopped) {
   const std::string said = run.Stderr();
   EXPECT_NE(said.find("Error"), std::string::npos) << said;
   EXPECT_NE(said.find("Shice - da geht was nicht"), std::string::npos) << said;
-  ExpectPlayerStopped(run.sandbox());
+  // The player was started before the window failed; it may not even have written its pid.
+  EXPECT_TRUE(Eventually([&] { return run.sandbox().RunningProcesses().empty(); }, 5s));
 }
 
 TEST(Launcher, KilledHardItTakesThePlayerWithIt) {

@@ -147,6 +147,39 @@ TEST_F(D3dxPictureTest, TruncatedPicturesFailAtEveryLength) {
   }
 }
 
+// Damage anywhere in a file (header, tables, compressed data) either still decodes to a
+// texture of the picture's size or is refused as no picture; it never crashes or reads past the
+// bytes (the sanitizer build checks the latter).
+TEST_F(D3dxPictureTest, DamagedPicturesAreDecodedOrRefusedCleanly) {
+  std::vector<std::pair<std::string, Bytes>> pictures = {
+      {"bmp", Bmp(9, 5, Pattern)},
+      {"png", PngRgba(9, 5, Pattern)},
+      {"jpeg", Jpeg(16, 16, Pattern)},
+  };
+  std::mt19937 random(7);
+  for (const auto& [name, whole] : pictures) {
+    SCOPED_TRACE(name);
+    for (int round = 0; round < 300; ++round) {
+      Bytes damaged = whole;
+      for (int hit = 0; hit < 1 + round % 3; ++hit)
+        damaged[random() % damaged.size()] ^= static_cast<uint8_t>(1 + random() % 255);
+      IDirect3DTexture9* texture = nullptr;
+      D3DXIMAGE_INFO info{};
+      HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(
+          device_, damaged.data(), static_cast<UINT>(damaged.size()), D3DX_DEFAULT_NONPOW2,
+          D3DX_DEFAULT_NONPOW2, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_TRIANGLE,
+          D3DX_FILTER_NONE, kOpaqueBlackKey, &info, nullptr, &texture);
+      ASSERT_TRUE(hr == D3D_OK || hr == D3DXERR_INVALIDDATA) << round << ": " << hr;
+      if (texture == nullptr) continue;
+      D3DSURFACE_DESC desc{};
+      texture->GetLevelDesc(0, &desc);
+      EXPECT_EQ(desc.Width, info.Width);
+      EXPECT_EQ(desc.Height, info.Height);
+      texture->Release();
+    }
+  }
+}
+
 TEST_F(D3dxPictureTest, BadBytesMakeNoTexture) {
   for (const auto& [name, bytes] : BadPictures()) {
     SCOPED_TRACE(name);

@@ -128,6 +128,15 @@ TEST_F(D3dxSpriteTest, UnscaledQuadsLandTexelForTexel) {
         ASSERT_EQ(Rgb(screen.At(x, y)), Rgb(want)) << x << "," << y;
       }
   }
+  // A rectangle reaching past the texture draws only its part inside.
+  Clear(kBackground);
+  RECT beyond{6, 4, 12, 9};
+  DrawOne(texture, Placement(40, 30), kWhite, &beyond);
+  Texels screen = BackBuffer();
+  EXPECT_EQ(Rgb(screen.At(40, 30)), Rgb(Pattern(6, 4)));
+  EXPECT_EQ(Rgb(screen.At(41, 31)), Rgb(Pattern(7, 5)));
+  EXPECT_EQ(Rgb(screen.At(42, 30)), Rgb(kBackground));
+  EXPECT_EQ(Rgb(screen.At(40, 32)), Rgb(kBackground));
 }
 
 TEST_F(D3dxSpriteTest, NearerSpritesHideFartherOnesInEitherOrder) {
@@ -208,6 +217,86 @@ TEST_F(D3dxSpriteTest, ScaledAndMirroredQuadsKeepTheirCorner) {
   EXPECT_EQ(Rgb(screen.At(17, 17)), Rgb(Pattern(3, 3)));
   EXPECT_EQ(Rgb(screen.At(9, 10)), Rgb(kBackground));
   EXPECT_EQ(Rgb(screen.At(18, 17)), Rgb(kBackground));
+}
+
+TEST_F(D3dxSpriteTest, PositionsAreRenderTargetPixelsClippedToTheViewport) {
+  D3DVIEWPORT9 viewport{10, 8, 20, 16, 0.0f, 1.0f};
+  ASSERT_EQ(device_->SetViewport(&viewport), D3D_OK);
+  IDirect3DTexture9* texture = Flat(40, 40, Argb(255, 255, 255, 0));
+  DrawOne(texture, Placement(0, 0));
+  Texels screen = BackBuffer();
+  for (int y = 0; y < static_cast<int>(kTargetHeight); ++y)
+    for (int x = 0; x < static_cast<int>(kTargetWidth); ++x) {
+      bool inside = x >= 10 && x < 30 && y >= 8 && y < 24;
+      ASSERT_EQ(Rgb(screen.At(x, y)), inside ? 0xFFFF00u : Rgb(kBackground)) << x << "," << y;
+    }
+}
+
+TEST_F(D3dxSpriteTest, ObjectSpaceUsesTheDeviceTransforms) {
+  // A projection that maps the render target's pixels to clip space, as a caller would set it.
+  D3DMATRIX projection{};
+  projection._11 = 2.0f / kTargetWidth;
+  projection._22 = -2.0f / kTargetHeight;
+  projection._33 = 1.0f;
+  projection._41 = -1.0f;
+  projection._42 = 1.0f;
+  projection._44 = 1.0f;
+  D3DMATRIX identity = Placement(0, 0);
+  device_->SetTransform(D3DTS_WORLD, &identity);
+  device_->SetTransform(D3DTS_VIEW, &identity);
+  device_->SetTransform(D3DTS_PROJECTION, &projection);
+  IDirect3DTexture9* texture = Texture(PngRgb(4, 4, Pattern));
+  ASSERT_EQ(sprite_->Begin(D3DXSPRITE_ALPHABLEND | D3DXSPRITE_OBJECTSPACE), D3D_OK);
+  D3DXMATRIX place = Placement(12, 6);
+  sprite_->SetTransform(&place);
+  ASSERT_EQ(sprite_->Draw(texture, nullptr, nullptr, nullptr, kWhite), D3D_OK);
+  ASSERT_EQ(sprite_->End(), D3D_OK);
+  Texels screen = BackBuffer();
+  EXPECT_EQ(Rgb(screen.At(12, 6)), Rgb(Pattern(0, 0)));
+  EXPECT_EQ(Rgb(screen.At(15, 9)), Rgb(Pattern(3, 3)));
+  EXPECT_EQ(Rgb(screen.At(11, 6)), Rgb(kBackground));
+  D3DMATRIX after{};
+  device_->GetTransform(D3DTS_PROJECTION, &after);
+  EXPECT_EQ(after._11, projection._11) << "object space leaves the transforms alone";
+}
+
+TEST_F(D3dxSpriteTest, SortFlagsOrderTheBatch) {
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+  IDirect3DTexture9* red = Flat(6, 6, Argb(255, 255, 0, 0));
+  IDirect3DTexture9* green = Flat(6, 6, Argb(255, 0, 255, 0));
+  struct Case {
+    DWORD flags;
+    uint32_t shown;
+  };
+  // Red is queued first at depth 0.2, green second at depth 0.8; without a depth test the quad
+  // drawn last shows.
+  for (const Case& c : {Case{0, 0x00FF00u}, Case{D3DXSPRITE_SORT_DEPTH_BACKTOFRONT, 0xFF0000u},
+                        Case{D3DXSPRITE_SORT_DEPTH_FRONTTOBACK, 0x00FF00u}}) {
+    SCOPED_TRACE(c.flags);
+    Clear(kBackground);
+    ASSERT_EQ(sprite_->Begin(D3DXSPRITE_ALPHABLEND | c.flags), D3D_OK);
+    D3DXMATRIX first = Placement(4, 4, 0.2f), second = Placement(6, 6, 0.8f);
+    sprite_->SetTransform(&first);
+    sprite_->Draw(red, nullptr, nullptr, nullptr, kWhite);
+    sprite_->SetTransform(&second);
+    sprite_->Draw(green, nullptr, nullptr, nullptr, kWhite);
+    ASSERT_EQ(sprite_->End(), D3D_OK);
+    EXPECT_EQ(Rgb(BackBuffer().At(8, 8)), c.shown);
+  }
+}
+
+TEST_F(D3dxSpriteTest, LongBatchesAreDrawnWhole) {
+  IDirect3DTexture9* texture = Flat(1, 1, Argb(255, 0, 0, 255));
+  ASSERT_EQ(sprite_->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
+  for (int i = 0; i < 600; ++i) {
+    D3DXMATRIX place = Placement(static_cast<float>(i % 60), static_cast<float>(i / 60));
+    sprite_->SetTransform(&place);
+    ASSERT_EQ(sprite_->Draw(texture, nullptr, nullptr, nullptr, kWhite), D3D_OK);
+  }
+  ASSERT_EQ(sprite_->End(), D3D_OK);
+  Texels screen = BackBuffer();
+  for (int i = 0; i < 600; ++i) ASSERT_EQ(Rgb(screen.At(i % 60, i / 60)), 0x0000FFu) << i;
+  EXPECT_EQ(Rgb(screen.At(60, 0)), Rgb(kBackground));
 }
 
 struct StateValue {

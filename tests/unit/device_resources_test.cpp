@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "device_fixture.h"
+#include "support/device_fixture.h"
 #include "soft/soft_device.h"
 
 namespace devicetest {
@@ -18,9 +18,9 @@ TEST_F(TextureTest, FullChainHalvesEachSideDownToOne) {
   IDirect3DDevice9* device = CreateEngineDevice();
   ASSERT_NE(device, nullptr);
   IDirect3DTexture9* texture = nullptr;
-  ASSERT_EQ(device->CreateTexture(64, 16, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture,
-                                  nullptr),
-            D3D_OK);
+  ASSERT_EQ(
+      device->CreateTexture(64, 16, 0, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+      D3D_OK);
   const UINT expected[][2] = {{64, 16}, {32, 8}, {16, 4}, {8, 2}, {4, 1}, {2, 1}, {1, 1}};
   ASSERT_EQ(texture->GetLevelCount(), 7u);
   const soft::TextureData* data = soft::DataOf(texture);
@@ -46,9 +46,9 @@ TEST_F(TextureTest, LockedTexelsReachTheStorageEveryLevel) {
   IDirect3DDevice9* device = CreateEngineDevice();
   ASSERT_NE(device, nullptr);
   IDirect3DTexture9* texture = nullptr;
-  ASSERT_EQ(device->CreateTexture(20, 12, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture,
-                                  nullptr),
-            D3D_OK);
+  ASSERT_EQ(
+      device->CreateTexture(20, 12, 0, 0, D3DFMT_X8R8G8B8, D3DPOOL_MANAGED, &texture, nullptr),
+      D3D_OK);
   const soft::TextureData* data = soft::DataOf(texture);
   EXPECT_EQ(data->format, D3DFMT_X8R8G8B8);
   for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
@@ -59,7 +59,8 @@ TEST_F(TextureTest, LockedTexelsReachTheStorageEveryLevel) {
     EXPECT_EQ(locked.Pitch, static_cast<INT>(desc.Width * 4));
     EXPECT_EQ(texture->LockRect(level, &locked, nullptr, 0), D3DERR_INVALIDCALL);  // once only
     for (UINT y = 0; y < desc.Height; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+      auto* row =
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
       for (UINT x = 0; x < desc.Width; ++x) row[x] = (level << 24) | (y << 8) | x;
     }
     ASSERT_EQ(texture->UnlockRect(level), D3D_OK);
@@ -163,6 +164,7 @@ TEST_F(TextureTest, OffscreenPlainSurfaceTakesACopyOfTheBackBuffer) {
                                                 nullptr),
             D3D_OK);
   EXPECT_EQ(device->GetRenderTargetData(backBuffer, small), D3DERR_INVALIDCALL);
+  EXPECT_EQ(small->Release(), 0u);
   EXPECT_EQ(device->CreateOffscreenPlainSurface(10, 10, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &small,
                                                 nullptr),
             D3DERR_INVALIDCALL);
@@ -177,8 +179,8 @@ TEST_F(BufferTest, VertexBufferLocksByteRanges) {
   IDirect3DDevice9* device = CreateEngineDevice();
   ASSERT_NE(device, nullptr);
   IDirect3DVertexBuffer9* buffer = nullptr;
-  ASSERT_EQ(device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, D3DFVF_XYZ, D3DPOOL_MANAGED,
-                                       &buffer, nullptr),
+  ASSERT_EQ(device->CreateVertexBuffer(64, D3DUSAGE_WRITEONLY, D3DFVF_XYZ, D3DPOOL_MANAGED, &buffer,
+                                       nullptr),
             D3D_OK);
   D3DVERTEXBUFFER_DESC desc{};
   ASSERT_EQ(buffer->GetDesc(&desc), D3D_OK);

@@ -427,15 +427,15 @@ TEST_F(ScrollerTest, ScrolledTextAppearsOnScreenInTheSheetsColours) {
   // The glyphs put something other than the clear colour inside the line, nothing outside it.
   int lit = 0;
   for (int y = 50; y < 66; ++y)
-    for (int x = 100; x < 212; ++x) lit += frame.At(x, y) != kClearRgb;
+    for (int x = 100; x < 212; ++x) lit += frame.At(x, y) != clearRgb_;
   EXPECT_GT(lit, 100);
   for (int x = 0; x < 1000; ++x) {
-    EXPECT_EQ(frame.At(x, 49), kClearRgb);
-    EXPECT_EQ(frame.At(x, 66), kClearRgb);
+    EXPECT_EQ(frame.At(x, 49), clearRgb_);
+    EXPECT_EQ(frame.At(x, 66), clearRgb_);
   }
   for (int y = 50; y < 66; ++y) {
-    EXPECT_EQ(frame.At(99, y), kClearRgb);
-    EXPECT_EQ(frame.At(212, y), kClearRgb);
+    EXPECT_EQ(frame.At(99, y), clearRgb_);
+    EXPECT_EQ(frame.At(212, y), clearRgb_);
   }
 }
 

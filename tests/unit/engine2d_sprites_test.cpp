@@ -38,11 +38,11 @@ TEST_F(SpriteTest, UnscaledSpriteLandsTexelForTexel) {
     for (int u = 3; u < 7; ++u) EXPECT_EQ(frame.At(u - 3, v - 2), Rgb(Pattern(u, v)));
   // Nothing beyond the sprite's own size.
   for (int u = 122; u <= 130; ++u) {
-    EXPECT_EQ(frame.At(u, 44), kClearRgb);
-    EXPECT_EQ(frame.At(u, 50), kClearRgb);
+    EXPECT_EQ(frame.At(u, 44), clearRgb_);
+    EXPECT_EQ(frame.At(u, 50), clearRgb_);
   }
-  EXPECT_EQ(frame.At(122, 47), kClearRgb);
-  EXPECT_EQ(frame.At(130, 47), kClearRgb);
+  EXPECT_EQ(frame.At(122, 47), clearRgb_);
+  EXPECT_EQ(frame.At(130, 47), clearRgb_);
   EXPECT_TRUE(Queue().empty());
 }
 
@@ -272,7 +272,7 @@ TEST_F(SpriteTest, TransparentTexelsWriteNeitherColourNorDepth) {
   const auto frame = DrawFrame();
   EXPECT_EQ(frame.At(55, 55), Rgb(kGreen));
   EXPECT_EQ(frame.At(65, 55), Rgb(kBlue));
-  EXPECT_EQ(frame.At(305, 55), kClearRgb);
+  EXPECT_EQ(frame.At(305, 55), clearRgb_);
   EXPECT_EQ(frame.At(315, 55), Rgb(kBlue));
 }
 
@@ -285,7 +285,7 @@ TEST_F(SpriteTest, AlphaZeroDrawsNothingAndLeavesTheDepthAlone) {
   engine2d::QueueSpriteDraw(front, 40, 20, 256);
   engine2d::DrawSprite(behind, 40, 20);
   const auto frame = DrawFrame();
-  for (int x = 18; x < 32; ++x) EXPECT_EQ(frame.At(x, 25), kClearRgb) << x;
+  for (int x = 18; x < 32; ++x) EXPECT_EQ(frame.At(x, 25), clearRgb_) << x;
   EXPECT_EQ(frame.At(45, 25), Rgb(kGreen));
 }
 
@@ -335,14 +335,14 @@ TEST_F(SpriteTest, NegativeScaleMirrorsAboutTheCorner) {
   EXPECT_EQ(frame.At(98, 51), Rgb(kRed));
   EXPECT_EQ(frame.At(93, 51), Rgb(kBlue));
   EXPECT_EQ(frame.At(98, 55), Rgb(kGreen));
-  EXPECT_EQ(frame.At(101, 51), kClearRgb);
-  EXPECT_EQ(frame.At(91, 51), kClearRgb);
+  EXPECT_EQ(frame.At(101, 51), clearRgb_);
+  EXPECT_EQ(frame.At(91, 51), clearRgb_);
   // Mirrored above y = 50: the top rows nearest the corner.
   EXPECT_EQ(frame.At(201, 48), Rgb(kRed));
   EXPECT_EQ(frame.At(206, 48), Rgb(kBlue));
   EXPECT_EQ(frame.At(201, 45), Rgb(kGreen));
-  EXPECT_EQ(frame.At(201, 51), kClearRgb);
-  EXPECT_EQ(frame.At(201, 43), kClearRgb);
+  EXPECT_EQ(frame.At(201, 51), clearRgb_);
+  EXPECT_EQ(frame.At(201, 43), clearRgb_);
 }
 
 TEST_F(SpriteTest, ScaledSpriteKeepsItsTopLeftCorner) {
@@ -352,10 +352,10 @@ TEST_F(SpriteTest, ScaledSpriteKeepsItsTopLeftCorner) {
   const auto frame = DrawFrame();
   EXPECT_EQ(frame.At(41, 31), Rgb(kBlue));
   EXPECT_EQ(frame.At(50, 36), Rgb(kBlue));
-  EXPECT_EQ(frame.At(38, 31), kClearRgb);
-  EXPECT_EQ(frame.At(41, 28), kClearRgb);
-  EXPECT_EQ(frame.At(53, 31), kClearRgb);
-  EXPECT_EQ(frame.At(41, 39), kClearRgb);
+  EXPECT_EQ(frame.At(38, 31), clearRgb_);
+  EXPECT_EQ(frame.At(41, 28), clearRgb_);
+  EXPECT_EQ(frame.At(53, 31), clearRgb_);
+  EXPECT_EQ(frame.At(41, 39), clearRgb_);
 }
 
 TEST_F(SpriteTest, SourceRectangleDrawsThatPartAtThePosition) {
@@ -365,9 +365,9 @@ TEST_F(SpriteTest, SourceRectangleDrawsThatPartAtThePosition) {
   const auto frame = DrawFrame();
   for (int v = 0; v < 2; ++v)
     for (int u = 0; u < 3; ++u) EXPECT_EQ(frame.At(300 + u, 200 + v), Rgb(Pattern(2 + u, 1 + v)));
-  EXPECT_EQ(frame.At(303, 200), kClearRgb);
-  EXPECT_EQ(frame.At(300, 202), kClearRgb);
-  EXPECT_EQ(frame.At(299, 200), kClearRgb);
+  EXPECT_EQ(frame.At(303, 200), clearRgb_);
+  EXPECT_EQ(frame.At(300, 202), clearRgb_);
+  EXPECT_EQ(frame.At(299, 200), clearRgb_);
 }
 
 TEST_F(SpriteTest, SpritesComeOutInListOrderWhateverTheQueueOrder) {
@@ -423,6 +423,24 @@ TEST_F(SpriteTest, HandlesAreNeverZeroNorReused) {
   EXPECT_NE(a, b);
 }
 
+TEST_F(SpriteTest, FlushLeavesTheDeviceStatesAsItFoundThem) {
+  const engine::Handle used = Load(Picture(3, 3, Solid(kBlue)).Png());
+  Load(Picture(3, 3, Solid(kRed)).Png());  // no requests: still one Begin and End
+  engine2d::SetSpriteBlend(used, D3DBLEND_INVSRCCOLOR, D3DBLEND_DESTCOLOR);
+  engine2d::DrawSprite(used, 0, 0);
+  const DWORD sourceBlend = RenderState(D3DRS_SRCBLEND);
+  const DWORD destinationBlend = RenderState(D3DRS_DESTBLEND);
+  const DWORD alphaBlend = RenderState(D3DRS_ALPHABLENDENABLE);
+  const DWORD alphaTest = RenderState(D3DRS_ALPHATESTENABLE);
+  DrawFrame();
+  EXPECT_EQ(RenderState(D3DRS_SRCBLEND), sourceBlend);
+  EXPECT_EQ(RenderState(D3DRS_DESTBLEND), destinationBlend);
+  EXPECT_EQ(RenderState(D3DRS_ALPHABLENDENABLE), alphaBlend);
+  EXPECT_EQ(RenderState(D3DRS_ALPHATESTENABLE), alphaTest);
+  EXPECT_EQ(RenderState(D3DRS_ZENABLE), static_cast<DWORD>(D3DZB_TRUE));
+  EXPECT_EQ(RenderState(D3DRS_ZWRITEENABLE), static_cast<DWORD>(TRUE));
+}
+
 TEST_F(SpriteTest, FlushTextDrawsNothing) {
   const engine::Handle sprite = Load(Picture(3, 3, Solid(kBlue)).Png());
   engine2d::DrawSprite(sprite, 0, 0);
@@ -432,7 +450,7 @@ TEST_F(SpriteTest, FlushTextDrawsNothing) {
   engine::EndFrame();
   const auto frame = enginetest::ReadBackBuffer(Device());
   EXPECT_EQ(frame.At(1, 1), Rgb(kBlue));
-  EXPECT_EQ(frame.At(500, 300), kClearRgb);
+  EXPECT_EQ(frame.At(500, 300), clearRgb_);
 }
 
 }  // namespace

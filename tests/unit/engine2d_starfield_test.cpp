@@ -281,11 +281,11 @@ TEST_F(StarfieldTest, StarsAppearOnScreen) {
   const auto frame = DrawFrame();
   int lit = 0;
   for (int y = 200; y < 216; ++y)
-    for (int x = 404; x < 420; ++x) lit += frame.At(x, y) != kClearRgb;
+    for (int x = 404; x < 420; ++x) lit += frame.At(x, y) != clearRgb_;
   EXPECT_GT(lit, 0);
   for (int y = 190; y < 226; ++y) {
-    EXPECT_EQ(frame.At(403, y), kClearRgb);
-    EXPECT_EQ(frame.At(420, y), kClearRgb);
+    EXPECT_EQ(frame.At(403, y), clearRgb_);
+    EXPECT_EQ(frame.At(420, y), clearRgb_);
   }
 }
 

@@ -2,6 +2,7 @@
 // write mask, on the real draw path.
 #include <gtest/gtest.h>
 
+#include "soft/pipeline/pixel_ops.h"
 #include "support/pipeline_canvas.h"
 
 namespace {
@@ -159,6 +160,24 @@ TEST(PipelineBlend, ColourWriteMaskKeepsMaskedChannels) {
   DrawList(s, c, Rect(0, 0, 4, 4, kSource, 0.25f), kScreenFvf);
   EXPECT_EQ(c.At(1, 1), 0xFFC85032u);
   EXPECT_EQ(c.DepthAt(1, 1), 16384);  // depth is written whatever the colour mask
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PipelineBlend, TwoChannelSrcAlphaBlendMatchesTheGeneralBlendEverywhere) {
+  // Every alpha, every source and destination channel value, in all three channels.
+  for (uint32_t a = 0; a < 256; ++a)
+    for (uint32_t s = 0; s < 256; ++s)
+      for (uint32_t d = 0; d < 256; d += 1) {
+        const uint32_t src = a << 24 | s << 16 | (255 - s) << 8 | (s ^ 0x5A);
+        const uint32_t dest = d << 16 | (d ^ 0xA5) << 8 | (255 - d);
+        ASSERT_EQ(soft::pipeline::BlendSrcAlpha(src, dest),
+                  soft::pipeline::Blend(D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA,
+                                        0, src, dest))
+            << a << " " << s << " " << d;
+      }
 }
 
 }  // namespace

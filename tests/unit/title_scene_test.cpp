@@ -66,6 +66,23 @@ int DifferingOddRowPixels(const Frame& frame, const Frame& background, int left,
   return count;
 }
 
+// Even rows darkened by the overlay's alpha 72 (whatever its blend factors: its colour is black),
+// odd rows left alone; counts the pixels that do not match.
+int OverlayMismatches(const Frame& frame, const Frame& background) {
+  int mismatches = 0;
+  for (int y = 0; y < shot::kHeight; ++y)
+    for (int x = 0; x < shot::kWidth; ++x) {
+      bool match = true;
+      for (int shift : {0, 8, 16}) {
+        const int below = Channel(background.At(x, y), shift);
+        const double expected = y % 2 ? below : below * (255.0 - kOverlayAlpha) / 255.0;
+        match &= std::abs(Channel(frame.At(x, y), shift) - expected) <= 1.0;
+      }
+      if (!match) ++mismatches;
+    }
+  return mismatches;
+}
+
 class TitleScene : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -99,6 +116,7 @@ TEST_F(TitleScene, FirstFrameBackgroundCoversStarsScrollerAndCube) {
   EXPECT_EQ(engine::Engine().starfield.direction, 0.0f);
   EXPECT_EQ(DifferingOddRowPixels(first, *background_, 0, 0, shot::kWidth, shot::kHeight), 0)
       << "in the first frame the background is drawn at depth 0 over everything";
+  EXPECT_EQ(OverlayMismatches(first, *background_), 0);
 }
 
 TEST_F(TitleScene, FromTheSecondFrameStarsAreInFrontOfTheBackground) {
@@ -118,20 +136,9 @@ TEST_F(TitleScene, FromTheSecondFrameStarsAreInFrontOfTheBackground) {
 }
 
 TEST_F(TitleScene, OverlayDarkensEvenRowsAndLeavesOddRowsAlone) {
+  // The second frame on: only the stars (about 50 of 16 × 16 pixels) and the cube stand between.
   const Frame frame = FrameNumber(3);
-  int checked = 0;
-  for (int y = 0; y + 1 < shot::kHeight; y += 2)
-    for (int x = 0; x < shot::kWidth; x += 7) {
-      // Only where nothing but the background lies under the overlay in both rows.
-      if (frame.At(x, y + 1) != background_->At(x, y + 1)) continue;
-      for (int shift : {0, 8, 16}) {
-        const int below = Channel(background_->At(x, y), shift);
-        const double expected = below * (255.0 - kOverlayAlpha) / 255.0;
-        ASSERT_NEAR(Channel(frame.At(x, y), shift), expected, 1.0) << x << "," << y;
-      }
-      ++checked;
-    }
-  EXPECT_GT(checked, 10000);
+  EXPECT_LT(OverlayMismatches(frame, *background_), shot::kWidth * shot::kHeight / 20);
 }
 
 TEST_F(TitleScene, WireframeCubeShowsAtTheCentre) {

@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/engine.h"
 #include "host/host.h"
@@ -58,9 +57,11 @@ Frame SceneRenderer::ReadBackBuffer() const {
     frame.height = static_cast<int>(desc.Height);
     frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
     for (int y = 0; y < frame.height; ++y) {
-      std::memcpy(&frame.pixels[static_cast<size_t>(y) * frame.width],
-                  static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch,
-                  static_cast<size_t>(frame.width) * 4);
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
+                                                          static_cast<size_t>(y) * locked.Pitch);
+      // The top byte of an X8R8G8B8 pixel is unused.
+      for (int x = 0; x < frame.width; ++x)
+        frame.pixels[static_cast<size_t>(y) * frame.width + x] = row[x] & 0x00FFFFFFu;
     }
     surface->UnlockRect();
   }
@@ -70,7 +71,6 @@ Frame SceneRenderer::ReadBackBuffer() const {
 
 bool SavePng(const Frame& frame, const std::string& path) {
   if (frame.pixels.empty()) return false;
-  // Opaque copy: the back buffer's top byte is unused, PNG readers must not see it as alpha.
   std::vector<uint32_t> opaque(frame.pixels);
   for (uint32_t& pixel : opaque) pixel |= 0xFF000000u;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(

@@ -116,6 +116,21 @@ inline uint32_t Blend(DWORD op, DWORD srcFactor, DWORD destFactor, uint32_t cons
   return out;
 }
 
+// SRCALPHA / INVSRCALPHA with the add operation, two channels at a time: red and blue share
+// one word, green another; s·a + d·(255 − a) ≤ 65025 fits each 16-bit lane, and
+// (t + (t >> 8)) >> 8 with t = x + 128 is (x + 127) / 255 for every such x. Gives exactly
+// what Blend gives for these factors.
+inline uint32_t BlendSrcAlpha(uint32_t src, uint32_t dest) {
+  constexpr uint32_t kLanes = 0x00FF00FF;
+  constexpr uint32_t kHalf = 0x00800080;
+  const uint32_t a = AlphaOf(src);
+  const uint32_t rb = (src & kLanes) * a + (dest & kLanes) * (255 - a) + kHalf;
+  const uint32_t g = ((src >> 8) & kLanes) * a + ((dest >> 8) & kLanes) * (255 - a) + kHalf;
+  const uint32_t rbOut = ((rb + ((rb >> 8) & kLanes)) >> 8) & kLanes;
+  const uint32_t gOut = ((g + ((g >> 8) & kLanes)) >> 8) & kLanes;
+  return kOpaqueAlpha | rbOut | ((gOut << 8) & 0x0000FF00);
+}
+
 inline uint32_t ApplyWriteMask(uint32_t writeMask, uint32_t value, uint32_t dest) {
   return kOpaqueAlpha | (value & writeMask) | (dest & ~writeMask & 0x00FFFFFF);
 }

@@ -52,17 +52,22 @@ bool CopyTexels(const QuadSetup& q, const SpriteQuad& quad, const RenderTarget& 
   const int64_t cy0 = std::max<int64_t>(py0, q.scissor.top);
   const int64_t cy1 = std::min<int64_t>(py0 + q.height, q.scissor.bottom);
   if (cx0 >= cx1 || cy0 >= cy1) return true;
-  const SpriteSpanFn span = SelectSpriteSpan(q.span);
-  const int count = static_cast<int>(cx1 - cx0);
-  // Texel offset of the first covered pixel in a row, and of each covered row.
+  // Texel offset of the first covered pixel of the first covered row.
   const int64_t u0 = stepX > 0 ? cx0 - px0 : (px0 + q.width - 1) - cx0;
-  for (int64_t py = cy0; py < cy1; ++py) {
-    const int64_t v = stepY > 0 ? py - py0 : (py0 + q.height - 1) - py;
-    const uint32_t* src = q.level->texels.data() + (q.top + v) * q.level->width + q.left + u0;
-    uint32_t* colour = target.color + py * target.colorPitch + cx0;
-    uint16_t* depth = target.depth != nullptr ? target.depth + py * target.depthPitch + cx0 : nullptr;
-    span(q.span, src, stepX, colour, depth, count);
+  const int64_t v0 = stepY > 0 ? cy0 - py0 : (py0 + q.height - 1) - cy0;
+  SpriteBlock block;
+  block.src = q.level->texels.data() + (q.top + v0) * q.level->width + q.left + u0;
+  block.step = stepX;
+  block.srcRowStep = stepY * static_cast<ptrdiff_t>(q.level->width);
+  block.colour = target.color + cy0 * target.colorPitch + cx0;
+  block.colourPitch = target.colorPitch;
+  if (target.depth != nullptr) {
+    block.depth = target.depth + cy0 * target.depthPitch + cx0;
+    block.depthPitch = target.depthPitch;
   }
+  block.count = static_cast<int>(cx1 - cx0);
+  block.rows = static_cast<int>(cy1 - cy0);
+  SelectSpriteSpan(q.span)(q.span, block);
   return true;
 }
 

@@ -16,7 +16,7 @@ inline uint32_t BlendPixel(const PixelOps& ops, uint32_t s, uint32_t d) {
     const uint32_t a = AlphaOf(s);
     if (a == 255) return s | kOpaqueAlpha;
     if (a == 0) return d | kOpaqueAlpha;
-    return Blend(D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0, s, d);
+    return BlendSrcAlpha(s, d);
   } else if constexpr (B == BlendMode::kInvSrcColorInvSrcAlpha) {
     return Blend(D3DBLENDOP_ADD, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA, 0, s, d);
   } else {
@@ -25,25 +25,43 @@ inline uint32_t BlendPixel(const PixelOps& ops, uint32_t s, uint32_t d) {
 }
 
 template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
-void Span(const SpriteSpanContext& c, const uint32_t* src, int step, uint32_t* colour,
-          uint16_t* depth, int count) {
-  const PixelOps& ops = c.ops;
+inline void Row(const SpriteSpanContext& c, const uint32_t* src, ptrdiff_t step, uint32_t* colour,
+                uint16_t* depth, int count) {
+  // Locals, so that the stores below cannot make the compiler reload them every pixel.
+  const PixelOps ops = c.ops;
+  const uint32_t alphaOr = c.alphaOr, tint = c.tint, alphaRef = ops.alphaRef;
+  const uint32_t writeMask = ops.writeMask;
+  const uint16_t z = c.z;
   for (int i = 0; i < count; ++i, src += step) {
-    uint32_t s = *src | c.alphaOr;
-    if constexpr (Tinted) s = ModulateArgb(s, c.tint);
+    uint32_t s = *src | alphaOr;
+    if constexpr (Tinted) s = ModulateArgb(s, tint);
     if constexpr (A == AlphaMode::kGreater) {
-      if (AlphaOf(s) <= ops.alphaRef) continue;
+      if (AlphaOf(s) <= alphaRef) continue;
     } else if constexpr (A == AlphaMode::kGeneric) {
-      if (!Compare(ops.alphaFunc, AlphaOf(s), ops.alphaRef)) continue;
+      if (!Compare(ops.alphaFunc, AlphaOf(s), alphaRef)) continue;
     }
     if constexpr (D == DepthMode::kLessEqualWrite) {
-      if (c.z > depth[i]) continue;
-      depth[i] = c.z;
+      if (z > depth[i]) continue;
+      depth[i] = z;
     } else if constexpr (D == DepthMode::kGeneric) {
-      if (!Compare(ops.depthFunc, c.z, depth[i])) continue;
-      if (ops.depthWrite) depth[i] = c.z;
+      if (!Compare(ops.depthFunc, z, depth[i])) continue;
+      if (ops.depthWrite) depth[i] = z;
     }
-    colour[i] = ApplyWriteMask(ops.writeMask, BlendPixel<B>(ops, s, colour[i]), colour[i]);
+    const uint32_t d = colour[i];
+    colour[i] = ApplyWriteMask(writeMask, BlendPixel<B>(ops, s, d), d);
+  }
+}
+
+template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
+void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
+  const uint32_t* src = b.src;
+  uint32_t* colour = b.colour;
+  uint16_t* depth = b.depth;
+  for (int row = 0; row < b.rows; ++row) {
+    Row<A, D, B, Tinted>(c, src, b.step, colour, depth, b.count);
+    src += b.srcRowStep;
+    colour += b.colourPitch;
+    if constexpr (D != DepthMode::kOff) depth += b.depthPitch;
   }
 }
 

@@ -4,6 +4,7 @@
 // and blend factors in force, so the inner loop holds no state switches.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "soft/pipeline/pixel_ops.h"
@@ -17,10 +18,20 @@ struct SpriteSpanContext {
   uint32_t alphaOr = 0;       // kOpaqueAlpha for textures without alpha
 };
 
-// count texels from src (stepping by step: +1, or −1 for a mirrored quad) onto count
-// consecutive pixels of colour and depth (depth may be null when the depth test is off).
-using SpriteSpanFn = void (*)(const SpriteSpanContext& c, const uint32_t* src, int step,
-                              uint32_t* colour, uint16_t* depth, int count);
+// A block of texels copied onto a block of pixels: rows × count, the texels of a row stepping
+// by step (+1, or −1 for a mirrored quad) and rows by srcRowStep; colour and depth rows by their
+// pitches (depth may be null when the depth test is off). One call per quad.
+struct SpriteBlock {
+  const uint32_t* src = nullptr;
+  ptrdiff_t step = 1, srcRowStep = 0;
+  uint32_t* colour = nullptr;
+  ptrdiff_t colourPitch = 0;
+  uint16_t* depth = nullptr;
+  ptrdiff_t depthPitch = 0;
+  int count = 0, rows = 0;
+};
+
+using SpriteSpanFn = void (*)(const SpriteSpanContext& c, const SpriteBlock& block);
 
 SpriteSpanFn SelectSpriteSpan(const SpriteSpanContext& c);
 

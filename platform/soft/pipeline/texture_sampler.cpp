@@ -26,6 +26,7 @@ int64_t ToFixed(double v) {
 
 // The texel index for coordinate i, or −1 for the border colour.
 int64_t Address(int64_t i, int64_t n, DWORD mode) {
+  if (i >= 0 && i < n) return i;  // every mode agrees inside the texture
   switch (mode) {
     case D3DTADDRESS_MIRROR: {
       const int64_t m = ((i % (2 * n)) + 2 * n) % (2 * n);

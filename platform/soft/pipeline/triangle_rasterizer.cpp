@@ -33,50 +33,50 @@ double ScreenArea(const float x[3], const float y[3]) {
 bool SetupTriangle(const float x[3], const float y[3], const PixelRect& scissor,
                    TriangleEdges& e) {
   if (scissor.Empty()) return false;
+  int64_t vx[3], vy[3];
   for (int i = 0; i < 3; ++i) {
-    if (!Snap(x[i], e.x[i]) || !Snap(y[i], e.y[i])) return false;
+    if (!Snap(x[i], vx[i]) || !Snap(y[i], vy[i])) return false;
   }
-  const int64_t area = (e.x[1] - e.x[0]) * (e.y[2] - e.y[0]) - (e.x[2] - e.x[0]) * (e.y[1] - e.y[0]);
+  const int64_t area = (vx[1] - vx[0]) * (vy[2] - vy[0]) - (vx[2] - vx[0]) * (vy[1] - vy[0]);
   if (area == 0) return false;
   if (area < 0) {
-    std::swap(e.x[1], e.x[2]);
-    std::swap(e.y[1], e.y[2]);
+    std::swap(vx[1], vx[2]);
+    std::swap(vy[1], vy[2]);
     e.flipped = true;
   }
-  for (int i = 0; i < 3; ++i) {
-    const int j = (i + 1) % 3;
-    e.dx[i] = e.x[j] - e.x[i];
-    e.dy[i] = e.y[j] - e.y[i];
-    const bool topLeft = e.dy[i] < 0 || (e.dy[i] == 0 && e.dx[i] > 0);
-    e.bias[i] = topLeft ? 0 : 1;
-    e.snappedX[i] = static_cast<double>(e.x[i]) / kSubpixelOne;
-    e.snappedY[i] = static_cast<double>(e.y[i]) / kSubpixelOne;
-  }
-  const int64_t minY = std::min({e.y[0], e.y[1], e.y[2]});
-  const int64_t maxY = std::max({e.y[0], e.y[1], e.y[2]});
+  const int64_t minY = std::min({vy[0], vy[1], vy[2]});
+  const int64_t maxY = std::max({vy[0], vy[1], vy[2]});
   e.top = static_cast<int>(std::max<int64_t>(CeilDiv(minY, kSubpixelOne), scissor.top));
   e.bottom = static_cast<int>(std::min<int64_t>(FloorDiv(maxY, kSubpixelOne), scissor.bottom - 1));
-  return e.top <= e.bottom;
-}
-
-void RowSpan(const TriangleEdges& e, int py, const PixelRect& scissor, int& begin, int& end) {
-  int64_t lo = scissor.left;
-  int64_t hi = scissor.right - 1;
-  const int64_t sampleY = static_cast<int64_t>(py) * kSubpixelOne;
-  for (int i = 0; i < 3 && lo <= hi; ++i) {
-    // E(px) = dx·(py − y) − dy·(px − x), in subpixel units; inside where E ≥ bias.
-    const int64_t a = -e.dy[i] * kSubpixelOne;
-    const int64_t k = e.dx[i] * (sampleY - e.y[i]) + e.dy[i] * e.x[i];
-    if (a > 0) {
-      lo = std::max(lo, CeilDiv(e.bias[i] - k, a));
-    } else if (a < 0) {
-      hi = std::min(hi, FloorDiv(k - e.bias[i], -a));
-    } else if (k < e.bias[i]) {
-      hi = lo - 1;
+  if (e.top > e.bottom) return false;
+  const int64_t sampleY = static_cast<int64_t>(e.top) * kSubpixelOne;
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    const int64_t dx = vx[j] - vx[i];
+    const int64_t dy = vy[j] - vy[i];
+    // A centre exactly on a top or left edge is inside; on any other edge outside.
+    const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+    const int64_t bias = topLeft ? 0 : 1;
+    // Edge function E(px) = dx·(py − y) − dy·(px − x) = a·px + k, in subpixel units; inside
+    // where E ≥ bias. With m = k − bias: px ≥ −floor(m / a) for a > 0, px ≤ floor(m / −a) for a < 0.
+    const int64_t a = -dy * kSubpixelOne;
+    const int64_t m = dx * (sampleY - vy[i]) + dy * vx[i] - bias;
+    const int64_t stepM = dx * kSubpixelOne;
+    EdgeWalk& w = e.walk[i];
+    if (a == 0) {
+      w.kind = EdgeWalk::kWholeRow;
+      w.m = m;
+      w.stepM = stepM;
+      continue;
     }
+    w.kind = a > 0 ? EdgeWalk::kLowerBound : EdgeWalk::kUpperBound;
+    w.d = a > 0 ? a : -a;
+    w.q = FloorDiv(m, w.d);
+    w.r = m - w.q * w.d;
+    w.stepQ = FloorDiv(stepM, w.d);
+    w.stepR = stepM - w.stepQ * w.d;
   }
-  begin = static_cast<int>(lo);
-  end = static_cast<int>(std::max(lo, hi + 1));
+  return true;
 }
 
 }  // namespace soft::pipeline

@@ -13,12 +13,31 @@ namespace soft::pipeline {
 constexpr int kSubpixelBits = 8;
 constexpr int64_t kSubpixelOne = int64_t{1} << kSubpixelBits;
 
+// One edge's limit on the covered columns, row by row, without a division per row: the
+// edge test at row py bounds px by floor(m / d), with m growing by a constant each row.
+struct EdgeWalk {
+  enum Kind { kLowerBound, kUpperBound, kWholeRow } kind = kWholeRow;
+  int64_t q = 0, r = 0, d = 1;   // floor(m / d) and the remainder, 0 ≤ r < d
+  int64_t stepQ = 0, stepR = 0;  // the per-row change of m, divided the same way
+  int64_t m = 0, stepM = 0;      // kWholeRow: the row is inside while m ≥ 0
+
+  void Advance() {
+    if (kind == kWholeRow) {
+      m += stepM;
+      return;
+    }
+    q += stepQ;
+    r += stepR;
+    if (r >= d) {
+      r -= d;
+      ++q;
+    }
+  }
+};
+
 struct TriangleEdges {
-  int64_t dx[3] = {}, dy[3] = {};  // edge i runs from vertex i to vertex (i + 1) % 3
-  int64_t x[3] = {}, y[3] = {};    // snapped vertices
-  int64_t bias[3] = {};            // 0 on top-left edges, 1 elsewhere
+  EdgeWalk walk[3];
   int top = 0, bottom = -1;        // rows to visit, inclusive
-  double snappedX[3] = {}, snappedY[3] = {};
   bool flipped = false;            // vertices 1 and 2 were swapped to make the winding clockwise
 };
 
@@ -26,11 +45,26 @@ struct TriangleEdges {
 double ScreenArea(const float x[3], const float y[3]);
 
 // False when nothing can be drawn (degenerate, non-finite, or no row inside the scissor).
+// The walks start at row `top`.
 bool SetupTriangle(const float x[3], const float y[3], const PixelRect& scissor,
                    TriangleEdges& edges);
 
-// The covered pixels of row py, [begin, end) within the scissor; begin ≥ end when none.
-void RowSpan(const TriangleEdges& edges, int py, const PixelRect& scissor, int& begin, int& end);
+// The covered pixels of the walks' current row, [begin, end) within the scissor (begin ≥ end
+// when none); then moves the walks on to the next row.
+inline void NextRowSpan(TriangleEdges& e, const PixelRect& scissor, int& begin, int& end) {
+  int64_t lo = scissor.left;
+  int64_t hi = scissor.right - 1;
+  for (EdgeWalk& w : e.walk) {
+    switch (w.kind) {
+      case EdgeWalk::kLowerBound: lo = -w.q > lo ? -w.q : lo; break;
+      case EdgeWalk::kUpperBound: hi = w.q < hi ? w.q : hi; break;
+      default: if (w.m < 0) hi = lo - 1; break;
+    }
+    w.Advance();
+  }
+  begin = static_cast<int>(lo);
+  end = static_cast<int>(hi + 1 > lo ? hi + 1 : lo);
+}
 
 // Calls span(py, begin, end) for each row with covered pixels.
 template <typename SpanFn>
@@ -40,7 +74,7 @@ void RasterizeTriangle(const float x[3], const float y[3], const PixelRect& scis
   if (!SetupTriangle(x, y, scissor, edges)) return;
   for (int py = edges.top; py <= edges.bottom; ++py) {
     int begin, end;
-    RowSpan(edges, py, scissor, begin, end);
+    NextRowSpan(edges, scissor, begin, end);
     if (begin < end) span(py, begin, end);
   }
 }

@@ -69,6 +69,20 @@ std::optional<std::vector<std::string>> LauncherSandbox::EmulatorArguments() con
 std::optional<pid_t> LauncherSandbox::PlayerPid() const { return ReadPid(File("vsid.pid")); }
 std::optional<pid_t> LauncherSandbox::EmulatorPid() const { return ReadPid(File("zsnesw.pid")); }
 
+std::vector<pid_t> LauncherSandbox::RunningProcesses() const {
+  std::vector<pid_t> running;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code ignored;
+    if (std::filesystem::read_symlink(entry.path() / "cwd", ignored) != path_) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    if (!testsupport::ProcessGone(pid)) running.push_back(pid);
+  }
+  return running;
+}
+
 std::string Join(const std::vector<std::string>& arguments) {
   std::string joined;
   for (const std::string& argument : arguments) {

@@ -30,6 +30,8 @@ class LauncherSandbox {
   std::optional<std::vector<std::string>> EmulatorArguments() const;
   std::optional<pid_t> PlayerPid() const;
   std::optional<pid_t> EmulatorPid() const;
+  // Live processes (zombies aside) whose working directory is the sandbox.
+  std::vector<pid_t> RunningProcesses() const;
 
  private:
   std::string path_;

@@ -73,7 +73,8 @@ class DeviceTest : public ::testing::Test {
   static void TearDownTestSuite() {
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    SDL_Quit();
+    // SDL stays initialised: quitting would unload the video driver's libraries, and the leak
+    // checker could then no longer tell their allocations from ours.
   }
 
   void SetUp() override {

@@ -21,10 +21,16 @@ struct Pixels {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> values;
-  uint32_t At(int x, int y) const { return values[static_cast<size_t>(y) * width + x]; }
+  // Out of range (or nothing read) answers a value no test writes.
+  uint32_t At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0xDEADBEEF;
+    return values[static_cast<size_t>(y) * width + x];
+  }
 };
 
-inline HWND AsHwnd(SDL_Window* window) { return reinterpret_cast<HWND>(window); }
+inline HWND AsHwnd(SDL_Window* window) {
+  return reinterpret_cast<HWND>(window);
+}
 
 // What the engine asks for: the client area's size, the display format, a 16-bit depth buffer
 // and a lockable back buffer.
@@ -118,7 +124,9 @@ class DeviceTest : public ::testing::Test {
 
   void TearDown() override {
     for (IDirect3DDevice9* device : devices_) EXPECT_EQ(device->Release(), 0u);
-    if (direct3d_ != nullptr) EXPECT_EQ(direct3d_->Release(), 0u);
+    if (direct3d_ != nullptr) {
+      EXPECT_EQ(direct3d_->Release(), 0u);
+    }
     if (window_ != nullptr) SDL_DestroyWindow(window_);
   }
 

@@ -12,7 +12,6 @@
 
 namespace engine2dtest {
 
-constexpr uint32_t kClearRgb = 0x04000F;  // PackColor(4, 0, 15) as the back buffer holds it
 constexpr uint32_t kRgbMask = 0x00FFFFFF;
 
 class Engine2dTest : public enginetest::EngineTest {
@@ -23,6 +22,9 @@ class Engine2dTest : public enginetest::EngineTest {
     engine::InitEngine();
     engine::SetViewport(0, 0, enginetest::kWindowWidth, enginetest::kWindowHeight);
     engine::SetClearColor(host::PackColor(4, 0, 15));
+    // What the frame cycle clears to, as the back buffer holds it: the 2D layer is judged
+    // against that, whatever the colour's conversion.
+    clearRgb_ = DrawFrame().At(0, 0);
   }
 
   static engine::Handle Load(const Bytes& bytes) {
@@ -38,6 +40,8 @@ class Engine2dTest : public enginetest::EngineTest {
   }
 
   static const std::vector<engine::SpriteDraw>& Queue() { return engine::Engine().drawQueue; }
+
+  uint32_t clearRgb_ = 0;
 };
 
 }  // namespace engine2dtest
