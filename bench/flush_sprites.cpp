@@ -32,11 +32,15 @@ bool SceneReady() {
 
 // What DrawTitleScene queues, with the scroller's line reaching across the whole window (the
 // line's left end at x 0, so it queues a column for every x up to just past the right edge).
-void QueueSceneLoad() {
-  launcher::TitleScene& scene = launcher::Scene();
+void QueueGlyphsAndStars() {
   engine::Engine().scrollerSlots[kScrollerSlot].offset = 1;
   engine2d::DrawStarfield(kStarStripSlot);
   engine2d::DrawScroller(kScrollerSlot);
+}
+
+void QueueSceneLoad() {
+  launcher::TitleScene& scene = launcher::Scene();
+  QueueGlyphsAndStars();
   engine2d::DrawSprite(scene.background, 0, 0);
   engine2d::SetSpriteDepth(scene.background, 9.0f);
   engine2d::DrawSprite(scene.overlay, 0, 0);
@@ -44,7 +48,8 @@ void QueueSceneLoad() {
   engine2d::SetSpriteBlend(scene.overlay, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA);
 }
 
-void BM_FlushSprites(benchmark::State& state) {
+// FlushSprites alone, inside the frame's scene, of what queue() queued.
+void FlushQueued(benchmark::State& state, void (*queue)()) {
   if (!SceneReady()) {
     state.SkipWithError("no window or device");
     return;
@@ -52,7 +57,7 @@ void BM_FlushSprites(benchmark::State& state) {
   size_t requests = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    QueueSceneLoad();
+    queue();
     requests = engine::Engine().drawQueue.size();
     engine::BeginFrame();
     state.ResumeTiming();
@@ -63,7 +68,17 @@ void BM_FlushSprites(benchmark::State& state) {
   }
   state.counters["requests"] = static_cast<double>(requests);
 }
+
+void BM_FlushSprites(benchmark::State& state) {
+  FlushQueued(state, QueueSceneLoad);
+}
 BENCHMARK(BM_FlushSprites)->Unit(benchmark::kMicrosecond);
+
+// The per-request cost without the two pictures' million pixels.
+void BM_FlushGlyphsAndStars(benchmark::State& state) {
+  FlushQueued(state, QueueGlyphsAndStars);
+}
+BENCHMARK(BM_FlushGlyphsAndStars)->Unit(benchmark::kMicrosecond);
 
 void BM_QueueSceneLoad(benchmark::State& state) {
   if (!SceneReady()) {

@@ -38,9 +38,8 @@ struct Frame {
   soft::TextureData background = Picture(kWidth, kHeight, [](int x, int y) {
     return (Hash(x, y) % 97) == 0 ? 0x00000000u : 0xFF000000u | (Hash(x, y) & 0xFFFFFF);
   });
-  soft::TextureData overlay = Picture(kWidth, kHeight, [](int, int y) {
-    return y % 2 ? 0x60000000u : 0x00000000u;
-  });
+  soft::TextureData overlay =
+      Picture(kWidth, kHeight, [](int, int y) { return y % 2 ? 0x60000000u : 0x00000000u; });
   std::vector<uint32_t> colour = std::vector<uint32_t>(size_t(kWidth) * kHeight, 0xFF04000F);
   std::vector<uint16_t> depth = std::vector<uint16_t>(size_t(kWidth) * kHeight, 0xFFFF);
   soft::DeviceState state;
@@ -93,7 +92,8 @@ struct Frame {
     }
   }
   void Background() {
-    Draw(background, {0, 0, kWidth, kHeight}, 0, 0, 0.88978f, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+    Draw(background, {0, 0, kWidth, kHeight}, 0, 0, 0.88978f, D3DBLEND_SRCALPHA,
+         D3DBLEND_INVSRCALPHA);
   }
   void Overlay() {
     Draw(overlay, {0, 0, kWidth, kHeight}, 0, 0, 0.0f, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA);

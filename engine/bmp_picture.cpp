@@ -58,17 +58,23 @@ void ReadPixels(int32_t image, uint32_t width, uint32_t height, uint8_t* pixels)
 
 }  // namespace
 
+std::optional<uint32_t> BmpFileSize(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  const uint64_t size =
+      kPixelOffset + static_cast<uint64_t>(width) * kBytesPerPixel * static_cast<uint64_t>(height);
+  if (size > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+  return static_cast<uint32_t>(size);
+}
+
 std::vector<uint8_t> HostImageAsBmp(int32_t image) {
   if (!host::IsHostImage(image)) return {};
   const int width = host::HostImageWidth(image);
   const int height = host::HostImageHeight(image);
-  if (width <= 0 || height <= 0) return {};
-  const uint64_t fileSize =
-      kPixelOffset + static_cast<uint64_t>(width) * kBytesPerPixel * static_cast<uint64_t>(height);
-  if (fileSize > std::numeric_limits<uint32_t>::max()) return {};
+  const std::optional<uint32_t> fileSize = BmpFileSize(width, height);
+  if (!fileSize) return {};
   std::vector<uint8_t> bmp;
   try {
-    bmp.resize(static_cast<size_t>(fileSize));
+    bmp.resize(*fileSize);
   } catch (const std::bad_alloc&) {
     return {};
   }

@@ -3,6 +3,8 @@
 namespace engine {
 namespace {
 
+constexpr DWORD kTextureStages = 8;
+
 template <typename T>
 void ReleaseObject(T*& object) {
   if (object) object->Release();
@@ -18,6 +20,14 @@ void ReleaseDeviceObjects(EngineState& state) {
   for (Sprite& sprite : state.sprites) ReleaseObject(sprite.batcher);
   for (MeshEntity& mesh : state.meshes) ReleaseObject(mesh.mesh);
   for (Texture& texture : state.textures) ReleaseObject(texture.texture);
+}
+
+// Whatever the last draw left bound holds a reference that would keep the device alive.
+void UnbindResources(IDirect3DDevice9* device) {
+  if (!device) return;
+  device->SetStreamSource(0, nullptr, 0, 0);
+  device->SetIndices(nullptr);
+  for (DWORD stage = 0; stage < kTextureStages; ++stage) device->SetTexture(stage, nullptr);
 }
 
 void ReleaseInput(EngineState& state) {
@@ -39,6 +49,7 @@ Handle NextHandle() {
 
 void ResetEngineState() {
   EngineState& state = Engine();
+  UnbindResources(state.device);
   ReleaseDeviceObjects(state);
   ReleaseInput(state);
   ReleaseObject(state.device);

@@ -1,5 +1,6 @@
 // Clear: the colour and/or depth of the viewport, or of the given rectangles within it.
 #include <algorithm>
+#include <cstring>
 
 #include "soft/device.h"
 
@@ -19,11 +20,15 @@ Area Intersect(const Area& a, const Area& b) {
           std::min(a.bottom, b.bottom)};
 }
 
+// One row is filled value by value, the others are copies of it: a clear runs every frame, and
+// copying rows costs about what memset does, in every build.
 template <class T>
 void Fill(T* buffer, int pitch, const Area& area, T value) {
-  for (int y = area.top; y < area.bottom; ++y) {
-    T* row = buffer + static_cast<size_t>(y) * pitch;
-    std::fill(row + area.left, row + area.right, value);
+  T* first = buffer + static_cast<size_t>(area.top) * pitch + area.left;
+  const auto width = static_cast<size_t>(area.right - area.left);
+  std::fill_n(first, width, value);
+  for (int y = area.top + 1; y < area.bottom; ++y) {
+    std::memcpy(first + static_cast<size_t>(y - area.top) * pitch, first, width * sizeof(T));
   }
 }
 

@@ -39,7 +39,9 @@ SDL_Rect ChangedPart(const RECT& source, const RGNDATA* dirty) {
 
 HRESULT Device::Present(CONST RECT* pSourceRect, CONST RECT* pDestRect, HWND hDestWindowOverride,
                         CONST RGNDATA* pDirtyRegion) {
-  AddJournal("Present src=" + Describe(pSourceRect) + " dst=" + Describe(pDestRect));
+  // Presenting runs every frame and allocates nothing unless someone reads the journal.
+  if (journalOn_)
+    AddJournal("Present src=" + Describe(pSourceRect) + " dst=" + Describe(pDestRect));
   if (loss_ != Loss::kNone) {
     if (loss_ == Loss::kLost && forcedPresentations_ > 0 && --forcedPresentations_ == 0) {
       loss_ = Loss::kNotReset;

@@ -6,7 +6,9 @@
 namespace soft {
 namespace {
 
-DWORD FloatBits(float v) { return std::bit_cast<DWORD>(v); }
+DWORD FloatBits(float v) {
+  return std::bit_cast<DWORD>(v);
+}
 
 constexpr DWORD kAllBits = 0xFFFFFFFF;
 constexpr DWORD kAllChannels = D3DCOLORWRITEENABLE_RED | D3DCOLORWRITEENABLE_GREEN |
@@ -69,7 +71,7 @@ void SetRenderDefaults(DeviceState& s, bool hasDepthBuffer) {
   set(D3DRS_POINTSCALE_C, FloatBits(0.0f));
   set(D3DRS_MULTISAMPLEANTIALIAS, TRUE);
   set(D3DRS_MULTISAMPLEMASK, kAllBits);
-  set(D3DRS_PATCHEDGESTYLE, 0);  // D3DPATCHEDGE_DISCRETE
+  set(D3DRS_PATCHEDGESTYLE, 0);     // D3DPATCHEDGE_DISCRETE
   set(D3DRS_DEBUGMONITORTOKEN, 0);  // D3DDMT_ENABLE
   set(D3DRS_POINTSIZE_MAX, FloatBits(kMaxPointSize));
   set(D3DRS_INDEXEDVERTEXBLENDENABLE, FALSE);
@@ -167,9 +169,12 @@ void ResetToDefaults(DeviceState& state, bool hasDepthBuffer, int backBufferWidt
   state.lights.clear();
   state.material = D3DMATERIAL9{};
   state.textures.fill(nullptr);
-  state.viewport = D3DVIEWPORT9{0, 0, static_cast<DWORD>(backBufferWidth > 0 ? backBufferWidth : 0),
+  state.viewport = D3DVIEWPORT9{0,
+                                0,
+                                static_cast<DWORD>(backBufferWidth > 0 ? backBufferWidth : 0),
                                 static_cast<DWORD>(backBufferHeight > 0 ? backBufferHeight : 0),
-                                0.0f, 1.0f};
+                                0.0f,
+                                1.0f};
   state.fvf = 0;
 }
 

@@ -55,12 +55,6 @@ bool Presenter::WindowAlive() const {
          SDL_GetWindowFromID(windowId_) == window_;
 }
 
-void Presenter::ClientSize(int* width, int* height) const {
-  *width = 0;
-  *height = 0;
-  if (WindowAlive()) SDL_GetWindowSizeInPixels(window_, width, height);
-}
-
 bool Presenter::CreateRenderer() {
   if (!WindowAlive()) return false;
   renderer_ = SDL_GetRenderer(window_);  // someone else's renderer on the window is shared
@@ -72,7 +66,13 @@ bool Presenter::CreateRenderer() {
       renderer_ = nullptr;
     }
   }
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    // SDL would otherwise back the software renderer's window surface with a texture of an
+    // OpenGL renderer, which on a virtual display is that emulated GPU again. The user's own
+    // setting of the hint still wins.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (renderer_ == nullptr) return false;
   SDL_RendererInfo info{};
   // The software renderer accepts a vsync request but has no retrace to wait for.

@@ -24,8 +24,6 @@ class Presenter {
 
   // Whether the window still exists (a destroyed window can never be presented to again).
   bool WindowAlive() const;
-  // The window's client area in pixels; 0 × 0 once the window is gone.
-  void ClientSize(int* width, int* height) const;
 
   // Shows `source` of `image` in `destination` of the client area (all of it when none),
   // scaled if the sizes differ; only `changed` (inside `source`) has to travel again when the

@@ -14,7 +14,6 @@ namespace {
 struct Registry {
   std::recursive_mutex mutex;
   std::map<SDL_Window*, std::weak_ptr<Presenter>> presenters;
-  bool watching = false;
 };
 
 Registry& Presenters() {
@@ -45,10 +44,10 @@ std::shared_ptr<Presenter> Presenter::ForWindow(SDL_Window* window) {
   auto presenter = std::make_shared<Presenter>(window);
   if (!presenter->Rebuild()) return nullptr;
   registry.presenters[window] = presenter;
-  if (!registry.watching) {
-    SDL_AddEventWatch(WatchRenderResets, nullptr);
-    registry.watching = true;
-  }
+  // SDL forgets its watches when its event loop stops (SDL_Quit), so the watch is put back
+  // with every new presenter; removing it first keeps it there once.
+  SDL_DelEventWatch(WatchRenderResets, nullptr);
+  SDL_AddEventWatch(WatchRenderResets, nullptr);
   return presenter;
 }
 

@@ -5,10 +5,12 @@
 
 #include <d3dx9.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "assets/assets.h"
 #include "support/d3dx_device.h"
 #include "support/d3dx_pictures.h"
 
@@ -156,6 +158,8 @@ TEST_F(D3dxPictureTest, DamagedPicturesAreDecodedOrRefusedCleanly) {
       {"png", PngRgba(9, 5, Pattern)},
       {"jpeg", Jpeg(16, 16, Pattern)},
   };
+  D3DCAPS9 caps{};
+  ASSERT_EQ(device_->GetDeviceCaps(&caps), D3D_OK);
   std::mt19937 random(7);
   for (const auto& [name, whole] : pictures) {
     SCOPED_TRACE(name);
@@ -173,8 +177,9 @@ TEST_F(D3dxPictureTest, DamagedPicturesAreDecodedOrRefusedCleanly) {
       if (texture == nullptr) continue;
       D3DSURFACE_DESC desc{};
       texture->GetLevelDesc(0, &desc);
-      EXPECT_EQ(desc.Width, info.Width);
-      EXPECT_EQ(desc.Height, info.Height);
+      // A size field damaged into something huge is held to the device's largest texture.
+      EXPECT_EQ(desc.Width, std::min<UINT>(info.Width, caps.MaxTextureWidth));
+      EXPECT_EQ(desc.Height, std::min<UINT>(info.Height, caps.MaxTextureHeight));
       texture->Release();
     }
   }
@@ -469,6 +474,27 @@ TEST_F(D3dxPictureTest, SourceInformationIsFilledIn) {
   texture->Release();
 }
 
+TEST_F(D3dxPictureTest, ThePlainLoaderUsesEveryDefault) {
+  Bytes bmp = Bmp(5, 3, Solid);
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(D3DXCreateTextureFromFileInMemory(device_, bmp.data(), static_cast<UINT>(bmp.size()),
+                                              &texture),
+            D3D_OK);
+  ASSERT_NE(texture, nullptr);
+  // Powers of two, the full chain, and a format without alpha for a picture without it.
+  std::vector<std::pair<UINT, UINT>> sizes = {{8, 4}, {4, 2}, {2, 1}, {1, 1}};
+  ASSERT_EQ(texture->GetLevelCount(), sizes.size());
+  for (UINT level = 0; level < sizes.size(); ++level) {
+    D3DSURFACE_DESC desc{};
+    texture->GetLevelDesc(level, &desc);
+    EXPECT_EQ(desc.Width, sizes[level].first);
+    EXPECT_EQ(desc.Height, sizes[level].second);
+    EXPECT_EQ(desc.Format, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
+  }
+  EXPECT_EQ(texture->Release(), 0u);
+}
+
 // Saves level 0 of the texture (or a part of it) and loads the file again, unscaled.
 Texels RoundTrip(IDirect3DDevice9* device, IDirect3DTexture9* texture, D3DXIMAGE_FILEFORMAT file,
                  const RECT* rect, D3DXIMAGE_INFO* info) {
@@ -579,6 +605,58 @@ TEST_F(D3dxPictureTest, TwoPassLoadKeepsThePicture) {
         uint32_t want = paint(x, y) == Argb(255, 0, 0, 0) ? 0u : paint(x, y);
         EXPECT_EQ(second.At(x, y), want) << x << "," << y;
       }
+  }
+}
+
+// The title screen's own files: a JPEG with restart markers and Exif, XMP, ICC, Photoshop and
+// Adobe segments, an RGBA and an RGB PNG and a 24-bit BMP, loaded as the program loads them.
+TEST_F(D3dxPictureTest, TheTitleScreenPicturesLoad) {
+  struct Case {
+    std::string name;
+    assets::EmbeddedFile file;
+    UINT width, height;
+    D3DXIMAGE_FILEFORMAT kind;
+  };
+  std::vector<Case> cases = {
+      {"background", assets::BackgroundPicture(), 1000, 504, D3DXIFF_JPG},
+      {"overlay", assets::OverlayPicture(), 1000, 504, D3DXIFF_PNG},
+      {"font sheet", assets::FontSheet(), 320, 48, D3DXIFF_PNG},
+      {"star strip", assets::StarStrip(), 128, 16, D3DXIFF_BMP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes bytes(c.file.data, c.file.data + c.file.size);
+    D3DXIMAGE_INFO info{};
+    ASSERT_EQ(InfoOf(bytes, &info), D3D_OK);
+    EXPECT_EQ(info.Width, c.width);
+    EXPECT_EQ(info.Height, c.height);
+    EXPECT_EQ(info.ImageFileFormat, c.kind);
+    IDirect3DTexture9* texture =
+        Load(bytes, {.width = info.Width, .height = info.Height, .colourKey = kOpaqueBlackKey});
+    ASSERT_NE(texture, nullptr);
+    D3DSURFACE_DESC desc{};
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Width, c.width);
+    EXPECT_EQ(desc.Height, c.height);
+    if (c.name == "font sheet") {
+      EXPECT_EQ(ReadLevel(texture, 0).At(0, 0), 0u)
+          << "the space glyph's black cell is see-through";
+    }
+    texture->Release();
+  }
+}
+
+TEST(D3dxImageInfo, TheBackgroundCutShortIsRefused) {
+  assets::EmbeddedFile file = assets::BackgroundPicture();
+  for (uint32_t step = 0; step < 200; ++step) {
+    uint32_t length = static_cast<uint32_t>(uint64_t{file.size} * step / 200);
+    Bytes prefix(file.data, file.data + length);
+    uint8_t none = 0;
+    D3DXIMAGE_INFO info{};
+    ASSERT_EQ(
+        D3DXGetImageInfoFromFileInMemory(prefix.empty() ? &none : prefix.data(), length, &info),
+        D3DXERR_INVALIDDATA)
+        << length;
   }
 }
 

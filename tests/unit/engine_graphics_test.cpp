@@ -60,6 +60,15 @@ TEST_F(EngineGraphics, OpensWithTheDocumentedPresentationAndFont) {
   EXPECT_EQ(text.desc.FaceName[0], '\0');
 }
 
+TEST_F(EngineGraphics, AsksForAOneMillisecondTimerWithinWhatTheSystemOffers) {
+  ASSERT_TRUE(OpenEngine());
+  ULONG coarsest = 0, finest = 0, current = 0;
+  ASSERT_GE(NtQueryTimerResolution(&coarsest, &finest, &current), 0);
+  const ULONG expected = 10000 > coarsest ? coarsest : (10000 < finest ? finest : 10000);
+  EXPECT_EQ(Engine().timerResolution, expected);
+  EXPECT_EQ(current, expected);
+}
+
 TEST_F(EngineGraphics, TakesTheScreenSizeFromTheFreshViewport) {
   ASSERT_TRUE(OpenEngine());
   const engine::Viewport& viewport = Engine().viewport;

@@ -7,12 +7,33 @@
 
 #include "engine/engine.h"
 #include "support/engine_fixture.h"
+#include "soft/soft_device.h"
+#include "support/forwarding_device.h"
 
 namespace {
 
 using engine::Engine;
 
-enum class FailAt { kNothing, kDisplayMode, kDeviceType, kDeviceFormat, kCaps, kCreateDevice };
+enum class FailAt {
+  kNothing,
+  kDisplayMode,
+  kDeviceType,
+  kDeviceFormat,
+  kCaps,
+  kCreateDevice,
+  kTextures,  // the device works but can make no texture: no font either
+};
+
+// A device that refuses every texture.
+class NoTextureDevice : public enginetest::ForwardingDevice {
+ public:
+  using ForwardingDevice::ForwardingDevice;
+  HRESULT STDMETHODCALLTYPE CreateTexture(UINT, UINT, UINT, DWORD, D3DFORMAT, D3DPOOL,
+                                          IDirect3DTexture9** out, HANDLE*) override {
+    *out = nullptr;
+    return D3DERR_OUTOFVIDEOMEMORY;
+  }
+};
 
 class FailingDirect3D : public IDirect3D9 {
  public:
@@ -77,7 +98,9 @@ class FailingDirect3D : public IDirect3D9 {
       *device = nullptr;
       return D3DERR_NOTAVAILABLE;
     }
-    return inner_->CreateDevice(adapter, type, focus, behaviour, params, device);
+    const HRESULT result = inner_->CreateDevice(adapter, type, focus, behaviour, params, device);
+    if (SUCCEEDED(result) && failAt_ == FailAt::kTextures) *device = new NoTextureDevice(*device);
+    return result;
   }
 
   BOOL checkedWindowed = FALSE;
@@ -120,6 +143,28 @@ TEST_F(EngineOpen, EachFailingStepHasItsOwnCodeAndLeavesNoDevice) {
     EXPECT_EQ(engine::BeginFrame(), 0);
     EXPECT_EQ(engine::PresentFrame(), 0);
   }
+}
+
+TEST_F(EngineOpen, AFontThatCannotBeMadeLeavesTheDeviceOpen) {
+  Engine().direct3d = new FailingDirect3D(FailAt::kTextures, false);
+  EXPECT_EQ(engine::OpenGraphics(Window()), 10);
+  ASSERT_NE(Engine().device, nullptr);
+  ASSERT_EQ(Engine().textFonts.size(), 1u);
+  EXPECT_EQ(Engine().textFonts[0].font, nullptr);
+  EXPECT_EQ(Engine().textFonts[0].desc.Height, 16);
+  // Set up before the font: standing states and keyboard. The viewport is read after it.
+  DWORD lighting = FALSE;
+  Engine().device->GetRenderState(D3DRS_LIGHTING, &lighting);
+  EXPECT_EQ(lighting, static_cast<DWORD>(TRUE));
+  EXPECT_NE(Engine().keyboardDevice, nullptr);
+  EXPECT_EQ(engine::ScreenWidth(), 0);
+  // A device exists: a second opening is refused.
+  EXPECT_EQ(engine::OpenGraphics(Window()), 6);
+  // The engine still draws: recovery copes with the missing font.
+  EXPECT_NE(engine::CreateCamera(), 0u);
+  soft::ForceDeviceLoss(static_cast<enginetest::ForwardingDevice*>(Engine().device)->Inner(), 1);
+  EXPECT_EQ(engine::PresentFrame(), 0);
+  EXPECT_EQ(Engine().lastPresentResult, D3D_OK);
 }
 
 TEST_F(EngineOpen, ChecksForAWindowedDeviceWithASixteenBitDepthBuffer) {

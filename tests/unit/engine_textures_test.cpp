@@ -7,8 +7,11 @@
 #include <d3d9.h>
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "engine/bmp_picture.h"
 #include "engine/engine.h"
 #include "support/engine_fixture.h"
 #include "host/host.h"
@@ -151,6 +154,53 @@ TEST_F(EngineTextures, NoImageNoTextureAndNoRecord) {
   EXPECT_EQ(engine::TextureFromImage(kImage), 0u);
   EXPECT_EQ(engine::TextureFromImage(-1), 0u);
   EXPECT_TRUE(Engine().textures.empty());
+}
+
+TEST(EngineBmpSize, APictureWhoseFileWouldNotFitInThirtyTwoBitsIsRefused) {
+  EXPECT_EQ(engine::BmpFileSize(5, 5), 154u);
+  EXPECT_EQ(engine::BmpFileSize(1000, 504), 54u + 1000u * 4u * 504u);
+  // 54 + 4 · W · H ≤ 2³² − 1: the last size that fits, and one more row.
+  EXPECT_EQ(engine::BmpFileSize(16383, 65536), 54u + 16383u * 4u * 65536u);
+  EXPECT_EQ(engine::BmpFileSize(16384, 65536), std::nullopt);
+  EXPECT_EQ(engine::BmpFileSize(65536, 65536), std::nullopt);
+  EXPECT_EQ(engine::BmpFileSize(INT32_MAX, INT32_MAX), std::nullopt);
+  EXPECT_EQ(engine::BmpFileSize(0, 5), std::nullopt);
+  EXPECT_EQ(engine::BmpFileSize(5, -1), std::nullopt);
+}
+
+TEST_F(EngineTextures, TheBmpHandedToTheLoaderHasTheDocumentedHeaders) {
+  ASSERT_EQ(host::CreateHostImage(kImage, 3, 2), 1);
+  ASSERT_NE(host::StartImageDrawing(kImage), nullptr);
+  host::PlotPixel(0, 0, PackColor(1, 2, 3));        // top left: last row of the file
+  host::PlotPixel(2, 1, PackColor(250, 251, 252));  // bottom right: end of the first row
+  host::StopImageDrawing();
+  const std::vector<uint8_t> bmp = engine::HostImageAsBmp(kImage);
+  ASSERT_EQ(bmp.size(), 54u + 3u * 4u * 2u);
+  auto u32 = [&](size_t at) {
+    return uint32_t{bmp[at]} | uint32_t{bmp[at + 1]} << 8 | uint32_t{bmp[at + 2]} << 16 |
+           uint32_t{bmp[at + 3]} << 24;
+  };
+  auto u16 = [&](size_t at) { return uint32_t{bmp[at]} | uint32_t{bmp[at + 1]} << 8; };
+  EXPECT_EQ(bmp[0], 'B');
+  EXPECT_EQ(bmp[1], 'M');
+  EXPECT_EQ(u32(2), 78u);
+  EXPECT_EQ(u32(6), 0u);
+  EXPECT_EQ(u32(10), 54u);
+  EXPECT_EQ(u32(14), 40u);
+  EXPECT_EQ(u32(18), 3u);
+  EXPECT_EQ(u32(22), 2u);
+  EXPECT_EQ(u16(26), 1u);
+  EXPECT_EQ(u16(28), 32u);
+  EXPECT_EQ(u32(30), 0u);
+  EXPECT_EQ(u32(34), 24u);
+  for (size_t at = 38; at < 54; ++at) EXPECT_EQ(bmp[at], 0) << at;
+  // Bottom row first, blue-green-red-reserved.
+  EXPECT_EQ(bmp[54 + 8], 252);
+  EXPECT_EQ(bmp[54 + 9], 251);
+  EXPECT_EQ(bmp[54 + 10], 250);
+  EXPECT_EQ(bmp[54 + 12], 3);
+  EXPECT_EQ(bmp[54 + 13], 2);
+  EXPECT_EQ(bmp[54 + 14], 1);
 }
 
 TEST_F(EngineTextures, AttachingNeedsAMeshAndAListedTexture) {

@@ -14,8 +14,7 @@ constexpr uint32_t kSource = 0x80C86432;
 constexpr uint32_t kDest = 0xFF2850A0;
 constexpr uint32_t kSa = 0x80;
 
-uint32_t DrawBlended(DWORD src, DWORD dest, DWORD op = D3DBLENDOP_ADD,
-                     uint32_t destPixel = kDest) {
+uint32_t DrawBlended(DWORD src, DWORD dest, DWORD op = D3DBLENDOP_ADD, uint32_t destPixel = kDest) {
   soft::DeviceState s = PlainState(4, 4);
   s.renderStates[D3DRS_ALPHABLENDENABLE] = TRUE;
   s.renderStates[D3DRS_SRCBLEND] = src;
@@ -26,15 +25,18 @@ uint32_t DrawBlended(DWORD src, DWORD dest, DWORD op = D3DBLENDOP_ADD,
   return c.At(2, 2);
 }
 
-uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+uint32_t Channel(uint32_t c, int shift) {
+  return (c >> shift) & 0xFF;
+}
 
 // round((s·fs + d·fd) / 255), clamped: the add operation with factors out of 255.
 uint32_t Expected(const uint32_t fs[3], const uint32_t fd[3]) {
   uint32_t out = 0xFF000000;
   const int shifts[3] = {16, 8, 0};
   for (int i = 0; i < 3; ++i) {
-    const double v = (Channel(kSource, shifts[i]) * double(fs[i]) +
-                      Channel(kDest, shifts[i]) * double(fd[i])) / 255.0;
+    const double v =
+        (Channel(kSource, shifts[i]) * double(fs[i]) + Channel(kDest, shifts[i]) * double(fd[i])) /
+        255.0;
     const uint32_t r = v > 255 ? 255 : uint32_t(v + 0.5);
     out |= r << shifts[i];
   }
@@ -137,10 +139,10 @@ TEST(PipelineBlend, AlphaTestComparesWithTheReference) {
     uint32_t alpha;
     bool passes;
   } cases[] = {
-      {D3DCMP_LESS, 0x80, 0x7F, true},       {D3DCMP_LESS, 0x80, 0x80, false},
-      {D3DCMP_EQUAL, 0x80, 0x80, true},      {D3DCMP_GREATEREQUAL, 0x80, 0x80, true},
+      {D3DCMP_LESS, 0x80, 0x7F, true},          {D3DCMP_LESS, 0x80, 0x80, false},
+      {D3DCMP_EQUAL, 0x80, 0x80, true},         {D3DCMP_GREATEREQUAL, 0x80, 0x80, true},
       {D3DCMP_GREATEREQUAL, 0x80, 0x7F, false}, {D3DCMP_NEVER, 0, 0xFF, false},
-      {D3DCMP_NOTEQUAL, 0xFF, 0xFF, false},  {D3DCMP_ALWAYS, 0xFF, 0, true},
+      {D3DCMP_NOTEQUAL, 0xFF, 0xFF, false},     {D3DCMP_ALWAYS, 0xFF, 0, true},
   };
   for (const auto& k : cases) {
     soft::DeviceState s = PlainState(4, 4);
@@ -174,8 +176,8 @@ TEST(PipelineBlend, TwoChannelSrcAlphaBlendMatchesTheGeneralBlendEverywhere) {
         const uint32_t src = a << 24 | s << 16 | (255 - s) << 8 | (s ^ 0x5A);
         const uint32_t dest = d << 16 | (d ^ 0xA5) << 8 | (255 - d);
         ASSERT_EQ(soft::pipeline::BlendSrcAlpha(src, dest),
-                  soft::pipeline::Blend(D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA,
-                                        0, src, dest))
+                  soft::pipeline::Blend(D3DBLENDOP_ADD, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, 0,
+                                        src, dest))
             << a << " " << s << " " << d;
       }
 }

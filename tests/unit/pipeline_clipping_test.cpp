@@ -53,8 +53,8 @@ TEST(PipelineClipping, ViewportMapsClipSpaceOntoItsRectangle) {
   std::vector<MeshVertex> quarter = {At(-1, 1, 0.0f), At(0, 1, 0.0f), At(-1, 0, 0.0f)};
   DrawList(s, q, quarter, kMeshFvf);
   EXPECT_NE(q.At(4, 6), kBlack);
-  EXPECT_EQ(q.At(9, 6), kBlack);   // x = 9 is the centre column: on the right edge, excluded
-  EXPECT_EQ(q.At(4, 10), kBlack);  // y = 10 is the centre row
+  EXPECT_EQ(q.At(9, 6), kBlack);      // x = 9 is the centre column: on the right edge, excluded
+  EXPECT_EQ(q.At(4, 10), kBlack);     // y = 10 is the centre row
   EXPECT_EQ(q.DepthAt(4, 6), 16384);  // z 0 → MinZ 0.25
 }
 
@@ -112,8 +112,8 @@ TEST(PipelineClipping, PerspectiveCorrectColours) {
   // interpolation gives far less than half red there.
   soft::DeviceState s = CameraState(32, 32);
   std::vector<MeshVertex> v = {At(-1, -1, 1, 0xFF000000), At(1, -1, 1, 0xFF000000),
-                               At(1, -1, 9, 0xFFFF0000), At(-1, -1, 1, 0xFF000000),
-                               At(1, -1, 9, 0xFFFF0000), At(-1, -1, 9, 0xFFFF0000)};
+                               At(1, -1, 9, 0xFFFF0000),  At(-1, -1, 1, 0xFF000000),
+                               At(1, -1, 9, 0xFFFF0000),  At(-1, -1, 9, 0xFFFF0000)};
   Canvas c(32, 32);
   DrawList(s, c, v, kMeshFvf);
   // Screen y of the floor at depth z: 16 + 16 / z. Row at z = 3: y = 21.33; t = (3 − 1) / 8.

@@ -103,9 +103,8 @@ TEST(PipelineDepth, NoDepthBufferDrawsWithoutDepth) {
 }
 
 TEST(PipelineDepth, DepthInterpolatesAcrossATriangle) {
-  std::vector<ScreenVertex> v = {{0, 0, 0.0f, 1, kRed, 0, 0},
-                                 {8, 0, 1.0f, 1, kRed, 0, 0},
-                                 {0, 8, 0.0f, 1, kRed, 0, 0}};
+  std::vector<ScreenVertex> v = {
+      {0, 0, 0.0f, 1, kRed, 0, 0}, {8, 0, 1.0f, 1, kRed, 0, 0}, {0, 8, 0.0f, 1, kRed, 0, 0}};
   Canvas c(8, 8);
   DrawList(PlainState(8, 8), c, v, kScreenFvf);
   EXPECT_EQ(c.DepthAt(0, 0), 0);

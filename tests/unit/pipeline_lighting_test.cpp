@@ -16,7 +16,9 @@ using soft::pipeline::MakeLightingSetup;
 using soft::pipeline::Mat4;
 using soft::pipeline::ToMat4;
 
-D3DCOLORVALUE Value(float r, float g, float b, float a = 1) { return {r, g, b, a}; }
+D3DCOLORVALUE Value(float r, float g, float b, float a = 1) {
+  return {r, g, b, a};
+}
 
 soft::DeviceState LitState() {
   soft::DeviceState s;
@@ -118,8 +120,8 @@ TEST(PipelineLighting, SpotLightConeAndFalloff) {
   EXPECT_NEAR(litAt(9), 1.0f, 1e-5);  // inside theta / 2
   EXPECT_FLOAT_EQ(litAt(31), 0.0f);   // outside phi / 2
   const float rho = std::cos(20 * pi / 180);
-  const float expected = std::pow((rho - std::cos(30 * pi / 180)) /
-                                      (std::cos(10 * pi / 180) - std::cos(30 * pi / 180)), 2.0f);
+  const float expected = std::pow(
+      (rho - std::cos(30 * pi / 180)) / (std::cos(10 * pi / 180) - std::cos(30 * pi / 180)), 2.0f);
   EXPECT_NEAR(litAt(20), expected, 1e-4);
 }
 

@@ -62,7 +62,7 @@ TEST(PipelineRaster, BothWindingsCoverTheSamePixels) {
 TEST(PipelineRaster, SharedEdgesAreDrawnExactlyOnce) {
   // A fan of triangles with fractional vertices around one centre, covering a polygon.
   const float cx = 8.3f, cy = 7.6f;
-  const float ring[][2] = {{1.1f, 1.4f}, {8.5f, 0.2f}, {15.2f, 2.7f}, {14.6f, 9.5f},
+  const float ring[][2] = {{1.1f, 1.4f},   {8.5f, 0.2f},  {15.2f, 2.7f}, {14.6f, 9.5f},
                            {12.0f, 15.1f}, {4.4f, 14.2f}, {0.3f, 8.0f}};
   std::vector<ScreenVertex> v;
   const int n = sizeof ring / sizeof ring[0];
@@ -114,8 +114,10 @@ TEST(PipelineRaster, StripTrianglesKeepOneWindingForCulling) {
   soft::DeviceState s = PlainState(8, 8);
   s.renderStates[D3DRS_CULLMODE] = D3DCULL_CCW;
   // A clockwise strip: both triangles are front faces, so the whole quad shows.
-  std::vector<ScreenVertex> v = {{0, 0, 0.5f, 1, kWhite, 0, 0}, {8, 0, 0.5f, 1, kWhite, 0, 0},
-                                 {0, 8, 0.5f, 1, kWhite, 0, 0}, {8, 8, 0.5f, 1, kWhite, 0, 0}};
+  std::vector<ScreenVertex> v = {{0, 0, 0.5f, 1, kWhite, 0, 0},
+                                 {8, 0, 0.5f, 1, kWhite, 0, 0},
+                                 {0, 8, 0.5f, 1, kWhite, 0, 0},
+                                 {8, 8, 0.5f, 1, kWhite, 0, 0}};
   Canvas c(8, 8);
   DrawList(s, c, v, kScreenFvf, D3DPT_TRIANGLESTRIP);
   EXPECT_EQ(c.CountNot(kBlack), 64);
@@ -128,8 +130,8 @@ TEST(PipelineRaster, WireframeDrawsAllThreeEdgesAndNoInterior) {
   DrawList(s, c, Tri(1, 1, 9, 1, 1, 9, kWhite), kScreenFvf);
   std::set<std::pair<int, int>> expected;
   for (int k = 0; k <= 8; ++k) {
-    expected.insert({1 + k, 1});  // top
-    expected.insert({1, 1 + k});  // left
+    expected.insert({1 + k, 1});      // top
+    expected.insert({1, 1 + k});      // left
     expected.insert({9 - k, 1 + k});  // the diagonal, from (9, 1) to (1, 9)
   }
   EXPECT_EQ(Covered(c), expected);
@@ -154,19 +156,21 @@ TEST(PipelineRaster, WireframeQuadDrawsItsDiagonalOnTheSamePixelsFromBothTriangl
 }
 
 TEST(PipelineRaster, LinesHaveNoGapsAndDoNotDependOnDirection) {
-  const float lines[][4] = {{0.2f, 0.4f, 13.7f, 5.1f}, {2, 13, 4.6f, 0.5f}, {0, 0, 14, 14},
-                            {13.5f, 2.2f, 0.5f, 11.9f}};
+  const float lines[][4] = {
+      {0.2f, 0.4f, 13.7f, 5.1f}, {2, 13, 4.6f, 0.5f}, {0, 0, 14, 14}, {13.5f, 2.2f, 0.5f, 11.9f}};
   for (const auto& l : lines) {
     Canvas forward(16, 16), backward(16, 16);
-    std::vector<ScreenVertex> a = {{l[0], l[1], 0.5f, 1, kWhite, 0, 0}, {l[2], l[3], 0.5f, 1, kWhite, 0, 0}};
+    std::vector<ScreenVertex> a = {{l[0], l[1], 0.5f, 1, kWhite, 0, 0},
+                                   {l[2], l[3], 0.5f, 1, kWhite, 0, 0}};
     std::vector<ScreenVertex> b = {a[1], a[0]};
     DrawList(PlainState(16, 16), forward, a, kScreenFvf, D3DPT_LINELIST);
     DrawList(PlainState(16, 16), backward, b, kScreenFvf, D3DPT_LINELIST);
     const auto pixels = Covered(forward);
     EXPECT_EQ(pixels, Covered(backward));
     // One pixel per step of the longer axis, end points included, 8-connected.
-    const int steps = std::max(std::abs(int(std::floor(l[2] + 0.5f)) - int(std::floor(l[0] + 0.5f))),
-                               std::abs(int(std::floor(l[3] + 0.5f)) - int(std::floor(l[1] + 0.5f))));
+    const int steps =
+        std::max(std::abs(int(std::floor(l[2] + 0.5f)) - int(std::floor(l[0] + 0.5f))),
+                 std::abs(int(std::floor(l[3] + 0.5f)) - int(std::floor(l[1] + 0.5f))));
     EXPECT_EQ(int(pixels.size()), steps + 1);
     for (const auto& p : pixels) {
       bool neighbour = pixels.size() == 1;
@@ -215,8 +219,10 @@ TEST(PipelineRaster, GouraudInterpolatesColours) {
 }
 
 TEST(PipelineRaster, IndexedDrawUsesBaseVertexAndStartIndex) {
-  std::vector<ScreenVertex> v = {{0, 0, 0.5f, 1, kWhite, 0, 0}, {99, 99, 0.5f, 1, kWhite, 0, 0},
-                                 {0, 0, 0.5f, 1, kWhite, 0, 0}, {4, 0, 0.5f, 1, kWhite, 0, 0},
+  std::vector<ScreenVertex> v = {{0, 0, 0.5f, 1, kWhite, 0, 0},
+                                 {99, 99, 0.5f, 1, kWhite, 0, 0},
+                                 {0, 0, 0.5f, 1, kWhite, 0, 0},
+                                 {4, 0, 0.5f, 1, kWhite, 0, 0},
                                  {0, 4, 0.5f, 1, kWhite, 0, 0}};
   const uint16_t indices[] = {7, 7, 0, 1, 2};
   Canvas c(8, 8);

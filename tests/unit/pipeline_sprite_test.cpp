@@ -88,7 +88,8 @@ soft::DeviceState WithSetting(const BlendSetting& b, int w, int h) {
 Canvas Background(int w, int h) {
   Canvas c(w, h, kBackground);
   for (size_t i = 0; i < c.depth.size(); ++i) c.depth[i] = uint16_t(i * 977 % 65536);
-  for (size_t i = 0; i < c.colour.size(); ++i) c.colour[i] = 0xFF000000 | uint32_t(i * 2654435761u >> 8);
+  for (size_t i = 0; i < c.colour.size(); ++i)
+    c.colour[i] = 0xFF000000 | uint32_t(i * 2654435761u >> 8);
   return c;
 }
 
@@ -99,9 +100,9 @@ TEST(PipelineSprite, TexelCopyAndSampledPathAgree) {
     float x, y, sx, sy;
     D3DCOLOR colour;
   } quads[] = {
-      {{0, 0, 16, 12}, 3, 2, 1, 1, 0xFFFFFFFF},   {{2, 1, 9, 11}, -3, 5, 1, 1, 0x80FFFFFF},
-      {{0, 0, 16, 12}, 14, 9, 1, 1, 0xFF80C0FF},  {{4, 0, 5, 12}, 7, -4, 1, 1, 0xFFFFFFFF},
-      {{0, 0, 16, 12}, 18, 15, -1, 1, 0xFFFFFFFF}, {{1, 2, 13, 10}, 12, 14, 1, -1, 0xC0FFFFFF},
+      {{0, 0, 16, 12}, 3, 2, 1, 1, 0xFFFFFFFF},     {{2, 1, 9, 11}, -3, 5, 1, 1, 0x80FFFFFF},
+      {{0, 0, 16, 12}, 14, 9, 1, 1, 0xFF80C0FF},    {{4, 0, 5, 12}, 7, -4, 1, 1, 0xFFFFFFFF},
+      {{0, 0, 16, 12}, 18, 15, -1, 1, 0xFFFFFFFF},  {{1, 2, 13, 10}, 12, 14, 1, -1, 0xC0FFFFFF},
       {{0, 0, 16, 12}, 20, 20, -1, -1, 0xFFFFFFFF},
   };
   for (const BlendSetting& b : kSettings) {
@@ -134,8 +135,8 @@ TEST(PipelineSprite, UnscaledQuadCopiesTexelsExactly) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
       const bool inside = x >= 5 && x < 9 && y >= 4 && y < 9;
-      const uint32_t want = inside ? (t.levels[0].texels[(y - 4 + 3) * 8 + (x - 5 + 2)] | 0xFF000000)
-                                   : kBackground;
+      const uint32_t want =
+          inside ? (t.levels[0].texels[(y - 4 + 3) * 8 + (x - 5 + 2)] | 0xFF000000) : kBackground;
       EXPECT_EQ(c.At(x, y), want) << x << "," << y;
     }
 }
@@ -248,8 +249,10 @@ TEST(PipelineSprite, QuadsAreClippedToTheTargetAndViewport) {
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x) {
         const bool inViewport = x >= 2 && x < 7 && y >= 3 && y < 7;
-        if (!inViewport) EXPECT_EQ(c.At(x, y), kBackground) << x << "," << y;
-        else EXPECT_NE(c.At(x, y), kBackground) << x << "," << y;
+        if (!inViewport)
+          EXPECT_EQ(c.At(x, y), kBackground) << x << "," << y;
+        else
+          EXPECT_NE(c.At(x, y), kBackground) << x << "," << y;
       }
   }
 }

@@ -16,23 +16,31 @@ using soft::pipeline::SampleLevel;
 soft::PixelLevel Level() {
   soft::PixelLevel l{4, 2, {}};
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 4; ++x) l.texels.push_back(0xFF000000 | (10 + 20 * x) << 16 | (100 + 50 * y) << 8);
+    for (int x = 0; x < 4; ++x)
+      l.texels.push_back(0xFF000000 | (10 + 20 * x) << 16 | (100 + 50 * y) << 8);
   return l;
 }
 
-uint32_t Red(uint32_t c) { return (c >> 16) & 0xFF; }
-uint32_t Green(uint32_t c) { return (c >> 8) & 0xFF; }
+uint32_t Red(uint32_t c) {
+  return (c >> 16) & 0xFF;
+}
+uint32_t Green(uint32_t c) {
+  return (c >> 8) & 0xFF;
+}
 
 TEST(PipelineTexture, PointSamplesTheTexelContainingTheCoordinate) {
   const soft::PixelLevel l = Level();
   const struct {
     double s, t;
     uint32_t red, green;
-  } cases[] = {{0.0, 0.0, 10, 100}, {0.99, 0.99, 10, 100}, {1.0, 1.0, 30, 150},
-               {3.5, 1.5, 70, 150}, {2.01, 0.2, 50, 100}};
+  } cases[] = {{0.0, 0.0, 10, 100},
+               {0.99, 0.99, 10, 100},
+               {1.0, 1.0, 30, 150},
+               {3.5, 1.5, 70, 150},
+               {2.01, 0.2, 50, 100}};
   for (const auto& k : cases) {
-    const uint32_t c = SampleLevel(l, false, k.s, k.t, D3DTEXF_POINT, D3DTADDRESS_WRAP,
-                                   D3DTADDRESS_WRAP, 0);
+    const uint32_t c =
+        SampleLevel(l, false, k.s, k.t, D3DTEXF_POINT, D3DTADDRESS_WRAP, D3DTADDRESS_WRAP, 0);
     EXPECT_EQ(Red(c), k.red) << k.s;
     EXPECT_EQ(Green(c), k.green) << k.t;
   }
@@ -46,14 +54,17 @@ TEST(PipelineTexture, LinearIsExactOnTexelCentresAndBlendsBetween) {
                             D3DTADDRESS_CLAMP, 0),
                 l.texels[y * 4 + x]);
   // Half way between texel 1 and 2 of row 0: red (30 + 50) / 2.
-  EXPECT_EQ(Red(SampleLevel(l, false, 2.0, 0.5, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP,
-                            D3DTADDRESS_CLAMP, 0)), 40u);
+  EXPECT_EQ(
+      Red(SampleLevel(l, false, 2.0, 0.5, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP, D3DTADDRESS_CLAMP, 0)),
+      40u);
   // A quarter: 30 + 0.25 · 20.
   EXPECT_EQ(Red(SampleLevel(l, false, 1.75, 0.5, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP,
-                            D3DTADDRESS_CLAMP, 0)), 35u);
+                            D3DTADDRESS_CLAMP, 0)),
+            35u);
   // Between rows: green (100 + 150) / 2.
   EXPECT_EQ(Green(SampleLevel(l, false, 0.5, 1.0, D3DTEXF_LINEAR, D3DTADDRESS_CLAMP,
-                              D3DTADDRESS_CLAMP, 0)), 125u);
+                              D3DTADDRESS_CLAMP, 0)),
+            125u);
 }
 
 TEST(PipelineTexture, AddressingModesAtTheEdges) {
@@ -71,16 +82,17 @@ TEST(PipelineTexture, AddressingModesAtTheEdges) {
       {D3DTADDRESS_BORDER, (0x34 + 10 + 1) / 2},
   };
   for (const auto& k : cases) {
-    const uint32_t c = SampleLevel(l, false, 0.0, 0.5, D3DTEXF_LINEAR, k.mode, D3DTADDRESS_CLAMP, border);
+    const uint32_t c =
+        SampleLevel(l, false, 0.0, 0.5, D3DTEXF_LINEAR, k.mode, D3DTADDRESS_CLAMP, border);
     EXPECT_EQ(Red(c), k.red) << k.mode;
   }
   // Point sampling far outside.
   auto point = [&](double s, DWORD mode) {
     return Red(SampleLevel(l, false, s, 0.5, D3DTEXF_POINT, mode, D3DTADDRESS_CLAMP, border));
   };
-  EXPECT_EQ(point(5.5, D3DTADDRESS_WRAP), 30u);      // texel 1
-  EXPECT_EQ(point(-0.5, D3DTADDRESS_WRAP), 70u);     // texel 3
-  EXPECT_EQ(point(5.5, D3DTADDRESS_MIRROR), 50u);    // 5 → 8 − 1 − 5 = texel 2
+  EXPECT_EQ(point(5.5, D3DTADDRESS_WRAP), 30u);    // texel 1
+  EXPECT_EQ(point(-0.5, D3DTADDRESS_WRAP), 70u);   // texel 3
+  EXPECT_EQ(point(5.5, D3DTADDRESS_MIRROR), 50u);  // 5 → 8 − 1 − 5 = texel 2
   EXPECT_EQ(point(9.5, D3DTADDRESS_CLAMP), 70u);
   EXPECT_EQ(point(-7.5, D3DTADDRESS_CLAMP), 10u);
   EXPECT_EQ(point(-2.5, D3DTADDRESS_MIRRORONCE), 50u);  // texel −3 mirrors onto texel 2
@@ -132,7 +144,8 @@ TEST(PipelineTexture, TopLeftTexelLandsOnTheTopLeftPixel) {
   DrawList(s, c, TexturedSquare(4), kScreenFvf);
   // With pixel centres on integers, pixel (x, y) samples u = x / 4: texel x under POINT.
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(c.At(x, y), t.levels[0].texels[y * 4 + x]) << x << "," << y;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(c.At(x, y), t.levels[0].texels[y * 4 + x]) << x << "," << y;
 }
 
 TEST(PipelineTexture, ModulateWithTheVertexColourAndNullTexture) {
@@ -178,7 +191,9 @@ TEST(PipelineTexture, MipLevelFollowsTheScreenFootprint) {
   EXPECT_EQ(c.At(0, 0), 0xFFFF0000u);
 }
 
-soft::pipeline::Colour4 C(float r, float g, float b, float a) { return {r, g, b, a}; }
+soft::pipeline::Colour4 C(float r, float g, float b, float a) {
+  return {r, g, b, a};
+}
 
 TEST(PipelineTexture, StageOperations) {
   using soft::pipeline::Colour4;
@@ -188,11 +203,16 @@ TEST(PipelineTexture, StageOperations) {
     DWORD op;
     float r, g, b;
   } cases[] = {
-      {D3DTOP_SELECTARG1, 0.5f, 0.25f, 1.0f},  {D3DTOP_SELECTARG2, 0.5f, 0.5f, 0.25f},
-      {D3DTOP_MODULATE, 0.25f, 0.125f, 0.25f}, {D3DTOP_MODULATE2X, 0.5f, 0.25f, 0.5f},
-      {D3DTOP_MODULATE4X, 1.0f, 0.5f, 1.0f},   {D3DTOP_ADD, 1.0f, 0.75f, 1.0f},
-      {D3DTOP_ADDSIGNED, 0.5f, 0.25f, 0.75f},  {D3DTOP_ADDSIGNED2X, 1.0f, 0.5f, 1.0f},
-      {D3DTOP_SUBTRACT, 0.0f, 0.0f, 0.75f},    {D3DTOP_ADDSMOOTH, 0.75f, 0.625f, 1.0f},
+      {D3DTOP_SELECTARG1, 0.5f, 0.25f, 1.0f},
+      {D3DTOP_SELECTARG2, 0.5f, 0.5f, 0.25f},
+      {D3DTOP_MODULATE, 0.25f, 0.125f, 0.25f},
+      {D3DTOP_MODULATE2X, 0.5f, 0.25f, 0.5f},
+      {D3DTOP_MODULATE4X, 1.0f, 0.5f, 1.0f},
+      {D3DTOP_ADD, 1.0f, 0.75f, 1.0f},
+      {D3DTOP_ADDSIGNED, 0.5f, 0.25f, 0.75f},
+      {D3DTOP_ADDSIGNED2X, 1.0f, 0.5f, 1.0f},
+      {D3DTOP_SUBTRACT, 0.0f, 0.0f, 0.75f},
+      {D3DTOP_ADDSMOOTH, 0.75f, 0.625f, 1.0f},
       {D3DTOP_BLENDTEXTUREALPHA, 0.5f, 0.375f, 0.625f},
   };
   for (const auto& k : cases) {
@@ -231,7 +251,8 @@ TEST(PipelineTexture, ArgumentsModifiersSecondStageAndSpecularAdd) {
   const auto setup = soft::pipeline::MakeStagesSetup(s);
   EXPECT_EQ(setup.count, 2);
   const Colour4 textures[8] = {C(0.1f, 0.2f, 0.3f, 0.75f)};
-  const Colour4 out = soft::pipeline::CombineStages(setup, C(1, 1, 1, 1), C(0, 0.5f, 0, 0), textures);
+  const Colour4 out =
+      soft::pipeline::CombineStages(setup, C(1, 1, 1, 1), C(0, 0.5f, 0, 0), textures);
   EXPECT_FLOAT_EQ(out.r, 1.0f);
   EXPECT_FLOAT_EQ(out.g, 0.75f);  // 0.25 + specular 0.5
   EXPECT_FLOAT_EQ(out.b, 0.25f);

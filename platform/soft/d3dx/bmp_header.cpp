@@ -82,45 +82,45 @@ PixelLayout LayoutOf(const Dib& dib, const uint8_t* data) {
   return dib.bits == 32 ? PixelLayout::kRgbUnused : PixelLayout::kRgb;
 }
 
+bool ShapeFits(const Dib& dib) {
+  int64_t rows = std::llabs(dib.height);
+  return dib.width > 0 && rows > 0 && dib.width <= kMaxPictureSide && rows <= kMaxPictureSide &&
+         dib.width * rows <= kMaxPicturePixels && dib.planes == 1 && IsKnownBitCount(dib.bits) &&
+         CompressionFits(dib.compression, dib.bits, dib.height < 0);
+}
+
+// Colour masks of an info header follow it, a palette follows those, and the pixels start at
+// the file header's offset: all of it must lie inside the bytes.
+bool TablesAndPixelsFit(const Dib& dib, const uint8_t* data, size_t size) {
+  uint64_t tableStart = kFileHeaderSize + dib.headerSize;
+  if (dib.headerSize == kInfoHeaderSize && dib.compression == kBiBitfields) {
+    if (!Fits(size, tableStart, 12)) return false;
+    tableStart += 12;
+  }
+  if (dib.bits <= 8) {
+    uint64_t capacity = uint64_t{1} << dib.bits;
+    uint64_t colours = dib.coloursUsed ? dib.coloursUsed : capacity;
+    uint64_t entrySize = dib.headerSize == kCoreHeaderSize ? 3 : 4;
+    if (colours > capacity || !Fits(size, tableStart, colours * entrySize)) return false;
+  }
+  uint64_t pixelOffset = Le32(data + 10);
+  if (pixelOffset < kFileHeaderSize + dib.headerSize) return false;
+  bool compressed = dib.compression == kBiRle8 || dib.compression == kBiRle4;
+  uint64_t stride = ((static_cast<uint64_t>(dib.width) * dib.bits + 31) / 32) * 4;
+  uint64_t pixelBytes = compressed ? 2 : stride * static_cast<uint64_t>(std::llabs(dib.height));
+  return Fits(size, pixelOffset, pixelBytes);
+}
+
 }  // namespace
 
 std::optional<PictureHeader> ReadBmpHeader(const uint8_t* data, size_t size) {
   if (!Fits(size, 0, kFileHeaderSize) || data[0] != 'B' || data[1] != 'M') return std::nullopt;
   std::optional<Dib> dib = ReadDib(data, size);
-  if (!dib) return std::nullopt;
-  bool topDown = dib->height < 0;
-  int64_t rows = std::llabs(dib->height);
-  if (dib->width <= 0 || rows == 0 || dib->width > kMaxPictureSide || rows > kMaxPictureSide ||
-      dib->width * rows > kMaxPicturePixels)
-    return std::nullopt;
-  if (dib->planes != 1 || !IsKnownBitCount(dib->bits) ||
-      !CompressionFits(dib->compression, dib->bits, topDown))
-    return std::nullopt;
-
-  // Colour masks of an info header follow it; a palette follows those.
-  uint64_t tableStart = kFileHeaderSize + dib->headerSize;
-  if (dib->headerSize == kInfoHeaderSize && dib->compression == kBiBitfields) {
-    if (!Fits(size, tableStart, 12)) return std::nullopt;
-    tableStart += 12;
-  }
-  if (dib->bits <= 8) {
-    uint64_t capacity = uint64_t{1} << dib->bits;
-    uint64_t colours = dib->coloursUsed ? dib->coloursUsed : capacity;
-    uint64_t entrySize = dib->headerSize == kCoreHeaderSize ? 3 : 4;
-    if (colours > capacity || !Fits(size, tableStart, colours * entrySize)) return std::nullopt;
-  }
-
-  uint64_t pixelOffset = Le32(data + 10);
-  if (pixelOffset < kFileHeaderSize + dib->headerSize) return std::nullopt;
-  bool compressed = dib->compression == kBiRle8 || dib->compression == kBiRle4;
-  uint64_t stride = ((static_cast<uint64_t>(dib->width) * dib->bits + 31) / 32) * 4;
-  uint64_t pixelBytes = compressed ? 2 : stride * rows;
-  if (!Fits(size, pixelOffset, pixelBytes)) return std::nullopt;
-
+  if (!dib || !ShapeFits(*dib) || !TablesAndPixelsFit(*dib, data, size)) return std::nullopt;
   PictureHeader header;
   header.file = PictureFile::kBmp;
   header.width = static_cast<int>(dib->width);
-  header.height = static_cast<int>(rows);
+  header.height = static_cast<int>(std::llabs(dib->height));
   header.layout = LayoutOf(*dib, data);
   header.bitsPerPixel = static_cast<int>(dib->bits);
   return header;

@@ -63,34 +63,38 @@ PixelLayout LayoutOf(uint32_t colourType, uint32_t depth, bool transparency) {
   }
 }
 
+struct Ihdr {
+  uint32_t width = 0, height = 0, depth = 0, colourType = 0;
+};
+
+std::optional<Ihdr> ReadIhdr(const uint8_t* chunk, uint32_t length) {
+  if (!IsType(chunk, "IHDR") || length != kIhdrLength) return std::nullopt;
+  const uint8_t* f = chunk + 8;
+  Ihdr ihdr{Be32(f), Be32(f + 4), f[8], f[9]};
+  bool compressionFilterInterlace = f[10] == 0 && f[11] == 0 && f[12] <= 1;
+  if (ihdr.width == 0 || ihdr.height == 0 || ihdr.width > kMaxPictureSide ||
+      ihdr.height > kMaxPictureSide || int64_t{ihdr.width} * ihdr.height > kMaxPicturePixels ||
+      !DepthFits(ihdr.colourType, ihdr.depth) || !compressionFilterInterlace)
+    return std::nullopt;
+  return ihdr;
+}
+
 }  // namespace
 
 std::optional<PictureHeader> ReadPngHeader(const uint8_t* data, size_t size) {
   if (!Fits(size, 0, sizeof kSignature) || std::memcmp(data, kSignature, sizeof kSignature) != 0)
     return std::nullopt;
-  PictureHeader header;
-  header.file = PictureFile::kPng;
-  uint32_t colourType = 0, depth = 0;
-  bool sawHeader = false, sawData = false, transparency = false;
+  std::optional<Ihdr> ihdr;
+  bool sawData = false, transparency = false;
   for (size_t at = sizeof kSignature;;) {
     if (!Fits(size, at, kChunkOverhead)) return std::nullopt;
     const uint8_t* chunk = data + at;
     uint32_t length = Be32(chunk);
     if (length > kMaxChunkLength || !Fits(size, at, kChunkOverhead + uint64_t{length}))
       return std::nullopt;
-    if (!sawHeader) {
-      if (!IsType(chunk, "IHDR") || length != kIhdrLength) return std::nullopt;
-      const uint8_t* f = chunk + 8;
-      uint32_t width = Be32(f), height = Be32(f + 4);
-      depth = f[8];
-      colourType = f[9];
-      if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-          int64_t{width} * height > kMaxPicturePixels || !DepthFits(colourType, depth) ||
-          f[10] != 0 || f[11] != 0 || f[12] > 1)
-        return std::nullopt;
-      header.width = static_cast<int>(width);
-      header.height = static_cast<int>(height);
-      sawHeader = true;
+    if (!ihdr) {
+      ihdr = ReadIhdr(chunk, length);
+      if (!ihdr) return std::nullopt;
     } else if (IsType(chunk, "IHDR")) {
       return std::nullopt;
     } else if (IsType(chunk, "IDAT")) {
@@ -103,8 +107,12 @@ std::optional<PictureHeader> ReadPngHeader(const uint8_t* data, size_t size) {
     }
     at += kChunkOverhead + length;
   }
-  header.layout = LayoutOf(colourType, depth, transparency);
-  header.bitsPerPixel = SamplesOf(colourType) * static_cast<int>(depth);
+  PictureHeader header;
+  header.file = PictureFile::kPng;
+  header.width = static_cast<int>(ihdr->width);
+  header.height = static_cast<int>(ihdr->height);
+  header.layout = LayoutOf(ihdr->colourType, ihdr->depth, transparency);
+  header.bitsPerPixel = SamplesOf(ihdr->colourType) * static_cast<int>(ihdr->depth);
   return header;
 }
 

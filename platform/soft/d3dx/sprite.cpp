@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <new>
-#include <optional>
 
 #include "soft/d3dx/com_object.h"
 #include "soft/d3dx/sprite_batch.h"
@@ -75,7 +74,9 @@ class Sprite final : public ComObject<ID3DXSprite, IID_ID3DXSprite> {
   HRESULT STDMETHODCALLTYPE Begin(DWORD flags) override {
     DeviceState* state = StateOf(device_.get());
     if (begun_ || !batch_.Created() || state == nullptr) return D3DERR_INVALIDCALL;
-    if (!(flags & D3DXSPRITE_DONOTSAVESTATE)) saved_ = *state;
+    // Assigning into the kept copy reuses its storage: a Begin per frame allocates nothing.
+    stateSaved_ = !(flags & D3DXSPRITE_DONOTSAVESTATE);
+    if (stateSaved_) saved_ = *state;
     if (!(flags & D3DXSPRITE_DONOTMODIFY_RENDERSTATE)) ApplySpriteStates(device_.get(), flags);
     if (!(flags & D3DXSPRITE_OBJECTSPACE)) ApplyScreenTransforms(device_.get());
     flags_ = flags;
@@ -134,8 +135,8 @@ class Sprite final : public ComObject<ID3DXSprite, IID_ID3DXSprite> {
   ~Sprite() override { batch_.Release(); }
 
   void FinishBatch() {
-    if (saved_) RestoreState(device_.get(), *saved_);
-    saved_.reset();
+    if (stateSaved_) RestoreState(device_.get(), saved_);
+    stateSaved_ = false;
     begun_ = false;
   }
 
@@ -144,7 +145,8 @@ class Sprite final : public ComObject<ID3DXSprite, IID_ID3DXSprite> {
   D3DXMATRIX transform_;
   DWORD flags_ = 0;
   bool begun_ = false;
-  std::optional<DeviceState> saved_;
+  DeviceState saved_;
+  bool stateSaved_ = false;
 };
 
 }  // namespace

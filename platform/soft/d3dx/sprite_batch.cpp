@@ -67,18 +67,18 @@ HRESULT SpriteBatch::Add(const SpriteQuad& quad, IDirect3DTexture9* texture) {
 HRESULT SpriteBatch::Draw(BatchOrder order) {
   if (count_ == 0) return D3D_OK;
   if (!storage_) return D3DERR_INVALIDCALL;
-  std::vector<SpriteQuad> quads(count_);
+  drawing_.resize(count_);
   void* stored = nullptr;
   HRESULT hr = storage_->Lock(0, count_ * kQuadBytes, &stored, D3DLOCK_READONLY);
   if (FAILED(hr)) return hr;
-  std::memcpy(quads.data(), stored, count_ * kQuadBytes);
+  std::memcpy(drawing_.data(), stored, count_ * kQuadBytes);
   storage_->Unlock();
 
-  Order(quads, order);
+  Order(drawing_, order);
   const DeviceState* state = StateOf(device_);
   RenderTarget target = TargetOf(device_);
   if (state != nullptr)
-    for (const SpriteQuad& quad : quads) DrawSpriteQuad(*state, target, quad);
+    for (const SpriteQuad& quad : drawing_) DrawSpriteQuad(*state, target, quad);
   Discard();
   return D3D_OK;
 }

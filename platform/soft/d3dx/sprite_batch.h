@@ -35,6 +35,7 @@ class SpriteBatch {
   IDirect3DDevice9* device_;  // the owning sprite holds the reference
   ComPtr<IDirect3DVertexBuffer9> storage_;
   std::vector<ComPtr<IDirect3DTexture9>> textures_;
+  std::vector<SpriteQuad> drawing_;  // the batch read back for drawing, kept to reuse its memory
   UINT count_ = 0;
 };
 

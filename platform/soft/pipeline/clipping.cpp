@@ -5,8 +5,8 @@
 namespace soft::pipeline {
 namespace {
 
-constexpr float kGuardBand = 4.0f;   // in viewport half-widths
-constexpr float kMinW = 1e-5f;       // nothing at or behind the eye reaches the divide
+constexpr float kGuardBand = 4.0f;  // in viewport half-widths
+constexpr float kMinW = 1e-5f;      // nothing at or behind the eye reaches the divide
 
 // distance = x·a + y·b + z·c + w·d + e; inside where distance ≥ 0.
 struct Plane {
@@ -16,8 +16,8 @@ struct Plane {
 constexpr Plane kNear = {0, 0, 1, 0, 0};
 constexpr Plane kFar = {0, 0, -1, 1, 0};
 constexpr Plane kAlways[] = {
-    {0, 0, 0, 1, -kMinW},        {-1, 0, 0, kGuardBand, 0}, {1, 0, 0, kGuardBand, 0},
-    {0, -1, 0, kGuardBand, 0},   {0, 1, 0, kGuardBand, 0},
+    {0, 0, 0, 1, -kMinW},      {-1, 0, 0, kGuardBand, 0}, {1, 0, 0, kGuardBand, 0},
+    {0, -1, 0, kGuardBand, 0}, {0, 1, 0, kGuardBand, 0},
 };
 
 float Distance(const Plane& p, const ClipVertex& v) {

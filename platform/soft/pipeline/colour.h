@@ -14,10 +14,18 @@ struct Colour4 {
 
 constexpr uint32_t kOpaqueAlpha = 0xFF000000u;
 
-inline uint32_t AlphaOf(uint32_t argb) { return argb >> 24; }
-inline uint32_t RedOf(uint32_t argb) { return (argb >> 16) & 0xFF; }
-inline uint32_t GreenOf(uint32_t argb) { return (argb >> 8) & 0xFF; }
-inline uint32_t BlueOf(uint32_t argb) { return argb & 0xFF; }
+inline uint32_t AlphaOf(uint32_t argb) {
+  return argb >> 24;
+}
+inline uint32_t RedOf(uint32_t argb) {
+  return (argb >> 16) & 0xFF;
+}
+inline uint32_t GreenOf(uint32_t argb) {
+  return (argb >> 8) & 0xFF;
+}
+inline uint32_t BlueOf(uint32_t argb) {
+  return argb & 0xFF;
+}
 
 inline uint32_t PackArgb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
   return (a << 24) | (r << 16) | (g << 8) | b;
@@ -29,7 +37,9 @@ inline float Saturate(float v) {
   return v < 1.0f ? v : 1.0f;
 }
 
-inline uint32_t ToByte(float v) { return static_cast<uint32_t>(Saturate(v) * 255.0f + 0.5f); }
+inline uint32_t ToByte(float v) {
+  return static_cast<uint32_t>(Saturate(v) * 255.0f + 0.5f);
+}
 
 inline Colour4 UnpackColour(uint32_t argb) {
   constexpr float kScale = 1.0f / 255.0f;
@@ -42,7 +52,9 @@ inline uint32_t PackColour(const Colour4& c) {
 }
 
 // a·b/255 rounded to nearest; exact for b = 255, so an opaque white tint changes nothing.
-inline uint32_t MulByte(uint32_t a, uint32_t b) { return (a * b * 2 + 255) / 510; }
+inline uint32_t MulByte(uint32_t a, uint32_t b) {
+  return (a * b * 2 + 255) / 510;
+}
 
 inline uint32_t ModulateArgb(uint32_t x, uint32_t y) {
   return PackArgb(MulByte(AlphaOf(x), AlphaOf(y)), MulByte(RedOf(x), RedOf(y)),

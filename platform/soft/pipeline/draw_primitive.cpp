@@ -16,13 +16,19 @@ using pipeline::DrawContext;
 uint64_t ElementCount(D3DPRIMITIVETYPE type, uint64_t n) {
   if (n == 0) return 0;
   switch (type) {
-    case D3DPT_POINTLIST: return n;
-    case D3DPT_LINELIST: return 2 * n;
-    case D3DPT_LINESTRIP: return n + 1;
-    case D3DPT_TRIANGLELIST: return 3 * n;
+    case D3DPT_POINTLIST:
+      return n;
+    case D3DPT_LINELIST:
+      return 2 * n;
+    case D3DPT_LINESTRIP:
+      return n + 1;
+    case D3DPT_TRIANGLELIST:
+      return 3 * n;
     case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: return n + 2;
-    default: return 0;
+    case D3DPT_TRIANGLEFAN:
+      return n + 2;
+    default:
+      return 0;
   }
 }
 
@@ -69,7 +75,8 @@ void Assemble(const DrawContext& ctx, D3DPRIMITIVETYPE type, const VertexInput& 
         if (fetch(e, b) && fetch(e + 1, c)) pipeline::DrawTriangle(ctx, a, b, c, false);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -91,9 +98,8 @@ void DrawPrimitive(const DeviceState& state, const RenderTarget& target, D3DPRIM
 }
 
 void DrawIndexedPrimitive(const DeviceState& state, const RenderTarget& target,
-                          D3DPRIMITIVETYPE type, const VertexInput& vertices,
-                          INT baseVertexIndex, const IndexInput& indices, UINT startIndex,
-                          UINT primitiveCount) {
+                          D3DPRIMITIVETYPE type, const VertexInput& vertices, INT baseVertexIndex,
+                          const IndexInput& indices, UINT startIndex, UINT primitiveCount) {
   if (!Drawable(target) || indices.data == nullptr || startIndex >= indices.count) return;
   const DrawContext ctx = pipeline::MakeDrawContext(state, target, vertices.fvf);
   if (!ctx.vertex.layout.valid || ctx.viewport.scissor.Empty()) return;

@@ -3,7 +3,9 @@
 namespace soft::pipeline {
 namespace {
 
-Colour4 ColourAt(const float* attr) { return {attr[0], attr[1], attr[2], attr[3]}; }
+Colour4 ColourAt(const float* attr) {
+  return {attr[0], attr[1], attr[2], attr[3]};
+}
 
 float TexCoord(const DrawContext& ctx, const Fragment& f, int set, int component) {
   if (set >= ctx.vertex.texSetCount) return 0.0f;
@@ -28,7 +30,8 @@ void ShadeAndWrite(const DrawContext& ctx, const Fragment& f, const float* flatC
   const uint32_t src = PackColour(CombineStages(ctx.stages, diffuse, specular, textures));
   const RenderTarget& t = *ctx.target;
   uint32_t* colour = t.color + static_cast<size_t>(py) * t.colorPitch + px;
-  uint16_t* depth = t.depth != nullptr ? t.depth + static_cast<size_t>(py) * t.depthPitch + px : nullptr;
+  uint16_t* depth =
+      t.depth != nullptr ? t.depth + static_cast<size_t>(py) * t.depthPitch + px : nullptr;
   WritePixel(ctx.ops, src, QuantizeDepth(f.z), colour, depth);
 }
 

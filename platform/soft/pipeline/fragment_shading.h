@@ -8,8 +8,8 @@ namespace soft::pipeline {
 
 struct Fragment {
   float z = 0;
-  float attr[kMaxAttrs] = {};             // perspective-corrected attributes
-  float lod[kTextureStageCount] = {};     // level of detail per stage, where needed
+  float attr[kMaxAttrs] = {};          // perspective-corrected attributes
+  float lod[kTextureStageCount] = {};  // level of detail per stage, where needed
 };
 
 // flatColours: diffuse and specular (8 floats) of the primitive's first vertex, or null.

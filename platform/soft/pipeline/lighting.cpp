@@ -7,9 +7,13 @@
 namespace soft::pipeline {
 namespace {
 
-Colour4 FromValue(const D3DCOLORVALUE& c) { return {c.r, c.g, c.b, c.a}; }
+Colour4 FromValue(const D3DCOLORVALUE& c) {
+  return {c.r, c.g, c.b, c.a};
+}
 
-float Dot(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float Dot(const float a[3], const float b[3]) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 // Unit length, or all zero for a zero or non-finite vector.
 void Normalize(float v[3]) {

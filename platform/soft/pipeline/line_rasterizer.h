@@ -11,21 +11,24 @@
 
 namespace soft::pipeline {
 
-inline int RoundToPixel(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+inline int RoundToPixel(double v) {
+  return static_cast<int>(std::floor(v + 0.5));
+}
 
 // Calls pixel(px, py, t) with t the position along the line (0 at the start, 1 at the end).
 // The pixels do not depend on the direction the line is drawn in; without lastPixel the end
 // point's own pixel is left out (D3DRS_LASTPIXEL FALSE).
 template <typename PixelFn>
-void RasterizeLine(float x0, float y0, float x1, float y1, const PixelRect& scissor,
-                   bool lastPixel, PixelFn&& pixel) {
+void RasterizeLine(float x0, float y0, float x1, float y1, const PixelRect& scissor, bool lastPixel,
+                   PixelFn&& pixel) {
   constexpr double kMaxCoordinate = double{1 << 20};
   const float coords[] = {x0, y0, x1, y1};
   for (float c : coords) {
     if (!std::isfinite(c) || std::fabs(c) > kMaxCoordinate) return;
   }
   if (scissor.Empty()) return;
-  const bool xMajor = std::fabs(static_cast<double>(x1) - x0) >= std::fabs(static_cast<double>(y1) - y0);
+  const bool xMajor =
+      std::fabs(static_cast<double>(x1) - x0) >= std::fabs(static_cast<double>(y1) - y0);
   // Walk from the end with the smaller major coordinate, so either direction gives the same pixels.
   const double ma = xMajor ? x0 : y0, mb = xMajor ? x1 : y1;
   const double na = xMajor ? y0 : x0, nb = xMajor ? y1 : x1;

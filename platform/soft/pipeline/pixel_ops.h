@@ -19,7 +19,7 @@ struct PixelOps {
   bool alphaTest = false;
   DWORD alphaFunc = D3DCMP_ALWAYS;
   uint32_t alphaRef = 0;
-  bool depthTest = false;   // also false without a depth buffer
+  bool depthTest = false;  // also false without a depth buffer
   DWORD depthFunc = D3DCMP_LESSEQUAL;
   bool depthWrite = false;
   bool blend = false;
@@ -41,14 +41,22 @@ inline uint16_t QuantizeDepth(float z) {
 
 inline bool Compare(DWORD func, uint32_t value, uint32_t reference) {
   switch (func) {
-    case D3DCMP_NEVER: return false;
-    case D3DCMP_LESS: return value < reference;
-    case D3DCMP_EQUAL: return value == reference;
-    case D3DCMP_LESSEQUAL: return value <= reference;
-    case D3DCMP_GREATER: return value > reference;
-    case D3DCMP_NOTEQUAL: return value != reference;
-    case D3DCMP_GREATEREQUAL: return value >= reference;
-    default: return true;  // D3DCMP_ALWAYS
+    case D3DCMP_NEVER:
+      return false;
+    case D3DCMP_LESS:
+      return value < reference;
+    case D3DCMP_EQUAL:
+      return value == reference;
+    case D3DCMP_LESSEQUAL:
+      return value <= reference;
+    case D3DCMP_GREATER:
+      return value > reference;
+    case D3DCMP_NOTEQUAL:
+      return value != reference;
+    case D3DCMP_GREATEREQUAL:
+      return value >= reference;
+    default:
+      return true;  // D3DCMP_ALWAYS
   }
 }
 
@@ -56,20 +64,34 @@ inline bool Compare(DWORD func, uint32_t value, uint32_t reference) {
 inline uint32_t BlendFactor(DWORD factor, uint32_t sc, uint32_t sa, uint32_t dc,
                             uint32_t constant) {
   switch (factor) {
-    case D3DBLEND_ZERO: return 0;
-    case D3DBLEND_ONE: return 255;
-    case D3DBLEND_SRCCOLOR: return sc;
-    case D3DBLEND_INVSRCCOLOR: return 255 - sc;
-    case D3DBLEND_SRCALPHA: return sa;
-    case D3DBLEND_INVSRCALPHA: return 255 - sa;
-    case D3DBLEND_DESTALPHA: return kDestAlpha;
-    case D3DBLEND_INVDESTALPHA: return 255 - kDestAlpha;
-    case D3DBLEND_DESTCOLOR: return dc;
-    case D3DBLEND_INVDESTCOLOR: return 255 - dc;
-    case D3DBLEND_SRCALPHASAT: return sa < 255 - kDestAlpha ? sa : 255 - kDestAlpha;
-    case D3DBLEND_BLENDFACTOR: return constant;
-    case D3DBLEND_INVBLENDFACTOR: return 255 - constant;
-    default: return 255;
+    case D3DBLEND_ZERO:
+      return 0;
+    case D3DBLEND_ONE:
+      return 255;
+    case D3DBLEND_SRCCOLOR:
+      return sc;
+    case D3DBLEND_INVSRCCOLOR:
+      return 255 - sc;
+    case D3DBLEND_SRCALPHA:
+      return sa;
+    case D3DBLEND_INVSRCALPHA:
+      return 255 - sa;
+    case D3DBLEND_DESTALPHA:
+      return kDestAlpha;
+    case D3DBLEND_INVDESTALPHA:
+      return 255 - kDestAlpha;
+    case D3DBLEND_DESTCOLOR:
+      return dc;
+    case D3DBLEND_INVDESTCOLOR:
+      return 255 - dc;
+    case D3DBLEND_SRCALPHASAT:
+      return sa < 255 - kDestAlpha ? sa : 255 - kDestAlpha;
+    case D3DBLEND_BLENDFACTOR:
+      return constant;
+    case D3DBLEND_INVBLENDFACTOR:
+      return 255 - constant;
+    default:
+      return 255;
   }
 }
 
@@ -88,11 +110,19 @@ inline void ResolveBothFactors(DWORD& src, DWORD& dest) {
 inline uint32_t CombineChannel(DWORD op, uint32_t s, uint32_t fs, uint32_t d, uint32_t fd) {
   int32_t v;
   switch (op) {
-    case D3DBLENDOP_SUBTRACT: v = static_cast<int32_t>(s * fs) - static_cast<int32_t>(d * fd); break;
-    case D3DBLENDOP_REVSUBTRACT: v = static_cast<int32_t>(d * fd) - static_cast<int32_t>(s * fs); break;
-    case D3DBLENDOP_MIN: return s < d ? s : d;
-    case D3DBLENDOP_MAX: return s > d ? s : d;
-    default: v = static_cast<int32_t>(s * fs + d * fd); break;
+    case D3DBLENDOP_SUBTRACT:
+      v = static_cast<int32_t>(s * fs) - static_cast<int32_t>(d * fd);
+      break;
+    case D3DBLENDOP_REVSUBTRACT:
+      v = static_cast<int32_t>(d * fd) - static_cast<int32_t>(s * fs);
+      break;
+    case D3DBLENDOP_MIN:
+      return s < d ? s : d;
+    case D3DBLENDOP_MAX:
+      return s > d ? s : d;
+    default:
+      v = static_cast<int32_t>(s * fs + d * fd);
+      break;
   }
   if (v <= 0) return 0;
   const uint32_t r = (static_cast<uint32_t>(v) + 127) / 255;
@@ -101,8 +131,8 @@ inline uint32_t CombineChannel(DWORD op, uint32_t s, uint32_t fs, uint32_t d, ui
 
 // src: ARGB; dest: the X8R8G8B8 pixel; the result has 0xFF in its top byte. src and dest
 // factors must already have gone through ResolveBothFactors.
-inline uint32_t Blend(DWORD op, DWORD srcFactor, DWORD destFactor, uint32_t constant,
-                      uint32_t src, uint32_t dest) {
+inline uint32_t Blend(DWORD op, DWORD srcFactor, DWORD destFactor, uint32_t constant, uint32_t src,
+                      uint32_t dest) {
   const uint32_t sa = AlphaOf(src);
   uint32_t out = kOpaqueAlpha;
   for (int shift = 0; shift < 24; shift += 8) {

@@ -68,8 +68,7 @@ void DrawTriangle(const DrawContext& ctx, const ClipVertex& a, const ClipVertex&
 void DrawLine(const DrawContext& ctx, const ClipVertex& a, const ClipVertex& b) {
   ClipVertex start = a, end = b;
   if (!ClipSegment(ctx.clip, start, end)) return;
-  DrawScreenLine(ctx, Map(ctx, start), Map(ctx, end), ctx.flat ? a.attr : nullptr,
-                 ctx.lastPixel);
+  DrawScreenLine(ctx, Map(ctx, start), Map(ctx, end), ctx.flat ? a.attr : nullptr, ctx.lastPixel);
 }
 
 void DrawPoint(const DrawContext& ctx, const ClipVertex& v) {

@@ -27,7 +27,9 @@ struct QuadSetup {
   PixelRect scissor;
 };
 
-bool IsWhole(double v) { return std::fabs(v) < kMaxPosition && v == std::floor(v); }
+bool IsWhole(double v) {
+  return std::fabs(v) < kMaxPosition && v == std::floor(v);
+}
 
 bool SourceInside(const QuadSetup& q) {
   return q.left >= 0 && q.top >= 0 && q.left + q.width <= q.level->width &&
@@ -73,7 +75,8 @@ bool CopyTexels(const QuadSetup& q, const SpriteQuad& quad, const RenderTarget& 
 
 void SampleQuad(const QuadSetup& q, const SpriteQuad& quad, const RenderTarget& target,
                 const SamplerSetup& sampler) {
-  const double det = static_cast<double>(quad.m11) * quad.m22 - static_cast<double>(quad.m21) * quad.m12;
+  const double det =
+      static_cast<double>(quad.m11) * quad.m22 - static_cast<double>(quad.m21) * quad.m12;
   if (det == 0.0 || !std::isfinite(det)) return;
   const auto toScreenX = [&](double u, double v) {
     return (u - quad.centreX) * quad.m11 + (v - quad.centreY) * quad.m21 + quad.m41 - 0.5;
@@ -157,7 +160,8 @@ bool DrawSpriteTexelCopy(const DeviceState& state, const RenderTarget& target,
 void DrawSpriteSampled(const DeviceState& state, const RenderTarget& target,
                        const SpriteQuad& quad) {
   QuadSetup q;
-  if (MakeQuadSetup(state, target, quad, q)) SampleQuad(q, quad, target, MakeSamplerSetup(state, 0));
+  if (MakeQuadSetup(state, target, quad, q))
+    SampleQuad(q, quad, target, MakeSamplerSetup(state, 0));
 }
 
 }  // namespace soft::pipeline

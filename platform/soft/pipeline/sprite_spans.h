@@ -13,9 +13,9 @@ namespace soft::pipeline {
 
 struct SpriteSpanContext {
   PixelOps ops;
-  uint16_t z = 0;             // the quad's quantised depth
+  uint16_t z = 0;  // the quad's quantised depth
   uint32_t tint = 0xFFFFFFFF;
-  uint32_t alphaOr = 0;       // kOpaqueAlpha for textures without alpha
+  uint32_t alphaOr = 0;  // kOpaqueAlpha for textures without alpha
 };
 
 // A block of texels copied onto a block of pixels: rows × count, the texels of a row stepping

@@ -16,7 +16,9 @@ constexpr int64_t kWeightOne = int64_t{1} << kWeightBits;
 // first keeps the fixed-point conversion defined for garbage input (inf, 1e30).
 constexpr double kMaxTexelCoordinate = double{int64_t{1} << 40};
 
-bool IsLinear(DWORD filter) { return filter >= D3DTEXF_LINEAR; }
+bool IsLinear(DWORD filter) {
+  return filter >= D3DTEXF_LINEAR;
+}
 
 int64_t ToFixed(double v) {
   if (!(v == v)) return 0;  // NaN
@@ -32,10 +34,14 @@ int64_t Address(int64_t i, int64_t n, DWORD mode) {
       const int64_t m = ((i % (2 * n)) + 2 * n) % (2 * n);
       return m < n ? m : 2 * n - 1 - m;
     }
-    case D3DTADDRESS_CLAMP: return std::clamp<int64_t>(i, 0, n - 1);
-    case D3DTADDRESS_BORDER: return (i < 0 || i >= n) ? -1 : i;
-    case D3DTADDRESS_MIRRORONCE: return std::clamp<int64_t>(i < 0 ? -1 - i : i, 0, n - 1);
-    default: return ((i % n) + n) % n;  // D3DTADDRESS_WRAP
+    case D3DTADDRESS_CLAMP:
+      return std::clamp<int64_t>(i, 0, n - 1);
+    case D3DTADDRESS_BORDER:
+      return (i < 0 || i >= n) ? -1 : i;
+    case D3DTADDRESS_MIRRORONCE:
+      return std::clamp<int64_t>(i < 0 ? -1 - i : i, 0, n - 1);
+    default:
+      return ((i % n) + n) % n;  // D3DTADDRESS_WRAP
   }
 }
 
@@ -71,7 +77,9 @@ uint32_t LerpArgb(uint32_t a, uint32_t b, uint32_t f) {
   return out;
 }
 
-bool IsOpaqueFormat(const TextureData& t) { return t.format == D3DFMT_X8R8G8B8; }
+bool IsOpaqueFormat(const TextureData& t) {
+  return t.format == D3DFMT_X8R8G8B8;
+}
 
 bool LevelUsable(const PixelLevel& level) {
   return level.width > 0 && level.height > 0 &&
@@ -91,8 +99,10 @@ SamplerSetup MakeSamplerSetup(const DeviceState& state, int sampler) {
   s.mipFilter = SamplerState(state, sampler, D3DSAMP_MIPFILTER);
   s.lodBias = std::bit_cast<float>(SamplerState(state, sampler, D3DSAMP_MIPMAPLODBIAS));
   if (!std::isfinite(s.lodBias)) s.lodBias = 0;
-  s.maxMipLevel = static_cast<int>(std::min<DWORD>(SamplerState(state, sampler, D3DSAMP_MAXMIPLEVEL), 15));
-  const bool mips = s.texture != nullptr && s.texture->levels.size() > 1 && s.mipFilter != D3DTEXF_NONE;
+  s.maxMipLevel =
+      static_cast<int>(std::min<DWORD>(SamplerState(state, sampler, D3DSAMP_MAXMIPLEVEL), 15));
+  const bool mips =
+      s.texture != nullptr && s.texture->levels.size() > 1 && s.mipFilter != D3DTEXF_NONE;
   s.needsLod = mips || IsLinear(s.magFilter) != IsLinear(s.minFilter);
   return s;
 }

@@ -7,14 +7,19 @@ namespace {
 
 constexpr DWORD kTexCoordIndexMask = 0xFFFF;
 
-bool ArgIsTexture(DWORD arg) { return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE; }
+bool ArgIsTexture(DWORD arg) {
+  return (arg & D3DTA_SELECTMASK) == D3DTA_TEXTURE;
+}
 
-bool OpUsesArg0(DWORD op) { return op == D3DTOP_MULTIPLYADD || op == D3DTOP_LERP; }
+bool OpUsesArg0(DWORD op) {
+  return op == D3DTOP_MULTIPLYADD || op == D3DTOP_LERP;
+}
 
 bool OpReadsTexture(DWORD op, const DWORD args[3]) {
   if (op == D3DTOP_DISABLE) return false;
   if (op == D3DTOP_BLENDTEXTUREALPHA || op == D3DTOP_BLENDTEXTUREALPHAPM) return true;
-  return ArgIsTexture(args[1]) || ArgIsTexture(args[2]) || (OpUsesArg0(op) && ArgIsTexture(args[0]));
+  return ArgIsTexture(args[1]) || ArgIsTexture(args[2]) ||
+         (OpUsesArg0(op) && ArgIsTexture(args[0]));
 }
 
 struct Registers {
@@ -24,14 +29,30 @@ struct Registers {
 Colour4 ReadArg(DWORD arg, const Registers& r) {
   Colour4 c;
   switch (arg & D3DTA_SELECTMASK) {
-    case D3DTA_DIFFUSE: c = r.diffuse; break;
-    case D3DTA_CURRENT: c = r.current; break;
-    case D3DTA_TEXTURE: c = r.texture; break;
-    case D3DTA_TFACTOR: c = r.factor; break;
-    case D3DTA_SPECULAR: c = r.specular; break;
-    case D3DTA_TEMP: c = r.temp; break;
-    case D3DTA_CONSTANT: c = r.constant; break;
-    default: c = r.current; break;
+    case D3DTA_DIFFUSE:
+      c = r.diffuse;
+      break;
+    case D3DTA_CURRENT:
+      c = r.current;
+      break;
+    case D3DTA_TEXTURE:
+      c = r.texture;
+      break;
+    case D3DTA_TFACTOR:
+      c = r.factor;
+      break;
+    case D3DTA_SPECULAR:
+      c = r.specular;
+      break;
+    case D3DTA_TEMP:
+      c = r.temp;
+      break;
+    case D3DTA_CONSTANT:
+      c = r.constant;
+      break;
+    default:
+      c = r.current;
+      break;
   }
   if (arg & D3DTA_ALPHAREPLICATE) c.r = c.g = c.b = c.a;
   if (arg & D3DTA_COMPLEMENT) c = {1 - c.r, 1 - c.g, 1 - c.b, 1 - c.a};
@@ -41,28 +62,50 @@ Colour4 ReadArg(DWORD arg, const Registers& r) {
 // One channel of an operation; a1/a2 alpha of the arguments, for the ops that mix by alpha.
 float Apply(DWORD op, float x0, float x1, float x2, float a1, const Registers& r) {
   switch (op) {
-    case D3DTOP_SELECTARG1: return x1;
-    case D3DTOP_SELECTARG2: return x2;
-    case D3DTOP_MODULATE: return x1 * x2;
-    case D3DTOP_MODULATE2X: return x1 * x2 * 2;
-    case D3DTOP_MODULATE4X: return x1 * x2 * 4;
-    case D3DTOP_ADD: return x1 + x2;
-    case D3DTOP_ADDSIGNED: return x1 + x2 - 0.5f;
-    case D3DTOP_ADDSIGNED2X: return (x1 + x2 - 0.5f) * 2;
-    case D3DTOP_SUBTRACT: return x1 - x2;
-    case D3DTOP_ADDSMOOTH: return x1 + x2 - x1 * x2;
-    case D3DTOP_BLENDDIFFUSEALPHA: return x1 * r.diffuse.a + x2 * (1 - r.diffuse.a);
-    case D3DTOP_BLENDTEXTUREALPHA: return x1 * r.texture.a + x2 * (1 - r.texture.a);
-    case D3DTOP_BLENDFACTORALPHA: return x1 * r.factor.a + x2 * (1 - r.factor.a);
-    case D3DTOP_BLENDTEXTUREALPHAPM: return x1 + x2 * (1 - r.texture.a);
-    case D3DTOP_BLENDCURRENTALPHA: return x1 * r.current.a + x2 * (1 - r.current.a);
-    case D3DTOP_MODULATEALPHA_ADDCOLOR: return x1 + a1 * x2;
-    case D3DTOP_MODULATECOLOR_ADDALPHA: return x1 * x2 + a1;
-    case D3DTOP_MODULATEINVALPHA_ADDCOLOR: return (1 - a1) * x2 + x1;
-    case D3DTOP_MODULATEINVCOLOR_ADDALPHA: return (1 - x1) * x2 + a1;
-    case D3DTOP_MULTIPLYADD: return x0 + x1 * x2;
-    case D3DTOP_LERP: return x0 * x1 + (1 - x0) * x2;
-    default: return x1;  // operations this device does not offer behave as SELECTARG1
+    case D3DTOP_SELECTARG1:
+      return x1;
+    case D3DTOP_SELECTARG2:
+      return x2;
+    case D3DTOP_MODULATE:
+      return x1 * x2;
+    case D3DTOP_MODULATE2X:
+      return x1 * x2 * 2;
+    case D3DTOP_MODULATE4X:
+      return x1 * x2 * 4;
+    case D3DTOP_ADD:
+      return x1 + x2;
+    case D3DTOP_ADDSIGNED:
+      return x1 + x2 - 0.5f;
+    case D3DTOP_ADDSIGNED2X:
+      return (x1 + x2 - 0.5f) * 2;
+    case D3DTOP_SUBTRACT:
+      return x1 - x2;
+    case D3DTOP_ADDSMOOTH:
+      return x1 + x2 - x1 * x2;
+    case D3DTOP_BLENDDIFFUSEALPHA:
+      return x1 * r.diffuse.a + x2 * (1 - r.diffuse.a);
+    case D3DTOP_BLENDTEXTUREALPHA:
+      return x1 * r.texture.a + x2 * (1 - r.texture.a);
+    case D3DTOP_BLENDFACTORALPHA:
+      return x1 * r.factor.a + x2 * (1 - r.factor.a);
+    case D3DTOP_BLENDTEXTUREALPHAPM:
+      return x1 + x2 * (1 - r.texture.a);
+    case D3DTOP_BLENDCURRENTALPHA:
+      return x1 * r.current.a + x2 * (1 - r.current.a);
+    case D3DTOP_MODULATEALPHA_ADDCOLOR:
+      return x1 + a1 * x2;
+    case D3DTOP_MODULATECOLOR_ADDALPHA:
+      return x1 * x2 + a1;
+    case D3DTOP_MODULATEINVALPHA_ADDCOLOR:
+      return (1 - a1) * x2 + x1;
+    case D3DTOP_MODULATEINVCOLOR_ADDALPHA:
+      return (1 - x1) * x2 + a1;
+    case D3DTOP_MULTIPLYADD:
+      return x0 + x1 * x2;
+    case D3DTOP_LERP:
+      return x0 * x1 + (1 - x0) * x2;
+    default:
+      return x1;  // operations this device does not offer behave as SELECTARG1
   }
 }
 

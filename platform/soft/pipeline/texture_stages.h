@@ -21,8 +21,8 @@ struct StageSetup {
   DWORD alphaArg[3] = {};
   bool resultToTemp = false;
   Colour4 constant;
-  int texSet = 0;         // which texture coordinate set the stage reads
-  bool readsTexture = false;     // a texture is set and some operation reads it
+  int texSet = 0;                  // which texture coordinate set the stage reads
+  bool readsTexture = false;       // a texture is set and some operation reads it
   bool colourPassThrough = false;  // the colour operation reads a texture that is not set
   bool alphaPassThrough = false;
   SamplerSetup sampler;

@@ -15,7 +15,9 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
   return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+int64_t CeilDiv(int64_t a, int64_t b) {
+  return -FloorDiv(-a, b);
+}
 
 bool Snap(float v, int64_t& out) {
   if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return false;
@@ -30,8 +32,7 @@ double ScreenArea(const float x[3], const float y[3]) {
          (static_cast<double>(x[2]) - x[0]) * (static_cast<double>(y[1]) - y[0]);
 }
 
-bool SetupTriangle(const float x[3], const float y[3], const PixelRect& scissor,
-                   TriangleEdges& e) {
+bool SetupTriangle(const float x[3], const float y[3], const PixelRect& scissor, TriangleEdges& e) {
   if (scissor.Empty()) return false;
   int64_t vx[3], vy[3];
   for (int i = 0; i < 3; ++i) {
@@ -58,7 +59,8 @@ bool SetupTriangle(const float x[3], const float y[3], const PixelRect& scissor,
     const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
     const int64_t bias = topLeft ? 0 : 1;
     // Edge function E(px) = dx·(py − y) − dy·(px − x) = a·px + k, in subpixel units; inside
-    // where E ≥ bias. With m = k − bias: px ≥ −floor(m / a) for a > 0, px ≤ floor(m / −a) for a < 0.
+    // where E ≥ bias. With m = k − bias: px ≥ −floor(m / a) for a > 0, px ≤ floor(m / −a) for a <
+    // 0.
     const int64_t a = -dy * kSubpixelOne;
     const int64_t m = dx * (sampleY - vy[i]) + dy * vx[i] - bias;
     const int64_t stepM = dx * kSubpixelOne;

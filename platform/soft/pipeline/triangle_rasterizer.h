@@ -37,8 +37,8 @@ struct EdgeWalk {
 
 struct TriangleEdges {
   EdgeWalk walk[3];
-  int top = 0, bottom = -1;        // rows to visit, inclusive
-  bool flipped = false;            // vertices 1 and 2 were swapped to make the winding clockwise
+  int top = 0, bottom = -1;  // rows to visit, inclusive
+  bool flipped = false;      // vertices 1 and 2 were swapped to make the winding clockwise
 };
 
 // Signed area ×2 of the triangle on the screen: positive for clockwise (y grows downward).
@@ -56,9 +56,15 @@ inline void NextRowSpan(TriangleEdges& e, const PixelRect& scissor, int& begin, 
   int64_t hi = scissor.right - 1;
   for (EdgeWalk& w : e.walk) {
     switch (w.kind) {
-      case EdgeWalk::kLowerBound: lo = -w.q > lo ? -w.q : lo; break;
-      case EdgeWalk::kUpperBound: hi = w.q < hi ? w.q : hi; break;
-      default: if (w.m < 0) hi = lo - 1; break;
+      case EdgeWalk::kLowerBound:
+        lo = -w.q > lo ? -w.q : lo;
+        break;
+      case EdgeWalk::kUpperBound:
+        hi = w.q < hi ? w.q : hi;
+        break;
+      default:
+        if (w.m < 0) hi = lo - 1;
+        break;
     }
     w.Advance();
   }

@@ -10,21 +10,31 @@ constexpr int kTexFormatShift = 16;
 
 int BlendWeightCount(DWORD position) {
   switch (position) {
-    case D3DFVF_XYZB1: return 1;
-    case D3DFVF_XYZB2: return 2;
-    case D3DFVF_XYZB3: return 3;
-    case D3DFVF_XYZB4: return 4;
-    case D3DFVF_XYZB5: return 5;
-    default: return 0;
+    case D3DFVF_XYZB1:
+      return 1;
+    case D3DFVF_XYZB2:
+      return 2;
+    case D3DFVF_XYZB3:
+      return 3;
+    case D3DFVF_XYZB4:
+      return 4;
+    case D3DFVF_XYZB5:
+      return 5;
+    default:
+      return 0;
   }
 }
 
 int TexCoordDimensions(DWORD fvf, int set) {
   switch ((fvf >> (kTexFormatShift + 2 * set)) & 3) {
-    case D3DFVF_TEXTUREFORMAT1: return 1;
-    case D3DFVF_TEXTUREFORMAT3: return 3;
-    case D3DFVF_TEXTUREFORMAT4: return 4;
-    default: return 2;
+    case D3DFVF_TEXTUREFORMAT1:
+      return 1;
+    case D3DFVF_TEXTUREFORMAT3:
+      return 3;
+    case D3DFVF_TEXTUREFORMAT4:
+      return 4;
+    default:
+      return 2;
   }
 }
 

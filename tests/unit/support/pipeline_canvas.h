@@ -69,12 +69,22 @@ void DrawList(const soft::DeviceState& s, Canvas& c, const std::vector<V>& v, DW
   soft::RenderTarget t = c.Target();
   UINT count = 0;
   switch (type) {
-    case D3DPT_TRIANGLELIST: count = UINT(v.size() / 3); break;
+    case D3DPT_TRIANGLELIST:
+      count = UINT(v.size() / 3);
+      break;
     case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN: count = UINT(v.size() - 2); break;
-    case D3DPT_LINELIST: count = UINT(v.size() / 2); break;
-    case D3DPT_LINESTRIP: count = UINT(v.size() - 1); break;
-    default: count = UINT(v.size()); break;
+    case D3DPT_TRIANGLEFAN:
+      count = UINT(v.size() - 2);
+      break;
+    case D3DPT_LINELIST:
+      count = UINT(v.size() / 2);
+      break;
+    case D3DPT_LINESTRIP:
+      count = UINT(v.size() - 1);
+      break;
+    default:
+      count = UINT(v.size());
+      break;
   }
   soft::DrawPrimitive(s, t, type, Input(v, fvf), 0, count);
 }
