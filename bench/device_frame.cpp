@@ -1,6 +1,7 @@
 // One frame of the software device as the engine makes it: clear colour and depth of the
-// 1000 × 504 back buffer, an empty scene, and an immediate presentation through SDL on the
-// offscreen video driver.
+// 1000 × 504 back buffer, an empty scene, and a presentation through SDL on the offscreen video
+// driver: immediate (the cost of a frame), and paced to the refresh rate with the launcher's
+// one-millisecond event wait (CPU time against real time is the idle title screen's CPU share).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@ struct Rig {
   IDirect3D9* direct3d = nullptr;
   IDirect3DDevice9* device = nullptr;
 
-  Rig() {
+  explicit Rig(UINT interval) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
     window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, 0);
@@ -33,7 +34,7 @@ struct Rig {
     parameters.EnableAutoDepthStencil = TRUE;
     parameters.AutoDepthStencilFormat = D3DFMT_D16;
     parameters.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    parameters.PresentationInterval = interval;
     direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, parameters.hDeviceWindow,
                            D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device);
   }
@@ -46,7 +47,7 @@ struct Rig {
 };
 
 void ClearedAndPresentedFrame(benchmark::State& state) {
-  Rig rig;
+  Rig rig(D3DPRESENT_INTERVAL_IMMEDIATE);
   if (rig.device == nullptr) {
     state.SkipWithError("no device on the offscreen driver");
     return;
@@ -63,8 +64,26 @@ void ClearedAndPresentedFrame(benchmark::State& state) {
 }
 BENCHMARK(ClearedAndPresentedFrame)->Unit(benchmark::kMicrosecond);
 
+void PacedIdleFrame(benchmark::State& state) {
+  Rig rig(D3DPRESENT_INTERVAL_DEFAULT);
+  if (rig.device == nullptr) {
+    state.SkipWithError("no device on the offscreen driver");
+    return;
+  }
+  const RECT whole{0, 0, kWidth, kHeight};
+  for (auto _ : state) {
+    SDL_Event event;
+    SDL_WaitEventTimeout(&event, 1);
+    rig.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF04000F, 1.0f, 0);
+    rig.device->BeginScene();
+    rig.device->EndScene();
+    rig.device->Present(&whole, &whole, nullptr, nullptr);
+  }
+}
+BENCHMARK(PacedIdleFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
+
 void ClearOnly(benchmark::State& state) {
-  Rig rig;
+  Rig rig(D3DPRESENT_INTERVAL_IMMEDIATE);
   if (rig.device == nullptr) {
     state.SkipWithError("no device on the offscreen driver");
     return;

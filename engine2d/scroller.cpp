@@ -38,7 +38,7 @@ void Advance(engine::Scroller& scroller) {
 engine::Handle LoadFontFromMemory(int32_t fontSlot, const void* data, uint32_t size) {
   std::vector<engine::BitmapFont>& fonts = engine::Engine().fontSlots;
   if (!IsSlot(fonts, fontSlot)) return 0;
-  engine::BitmapFont& font = fonts[static_cast<size_t>(fontSlot)];
+  engine::BitmapFont& font = SlotOf(fonts, fontSlot);
   if (font.sprite != 0) FreeSprite(font.sprite);
   font.sprite = LoadSpriteFromMemory(data, size);
   return font.sprite;
@@ -47,7 +47,7 @@ engine::Handle LoadFontFromMemory(int32_t fontSlot, const void* data, uint32_t s
 int32_t SetScrollText(int32_t textSlot, std::string_view text) {
   std::vector<std::string>& texts = engine::Engine().textSlots;
   if (!IsSlot(texts, textSlot)) return 0;
-  std::string& slot = texts[static_cast<size_t>(textSlot)];
+  std::string& slot = SlotOf(texts, textSlot);
   slot.assign(text);
   slot.push_back(' ');
   return 0;
@@ -61,16 +61,15 @@ int32_t InitScroller(int32_t scroller, int32_t textSlot, int32_t fontSlot, int32
     return 0;
   state.layerScreenWidth = state.screenWidth;
   state.layerScreenHeight = state.screenHeight;
-  engine::Scroller& line = state.scrollerSlots[static_cast<size_t>(scroller)];
+  engine::Scroller& line = SlotOf(state.scrollerSlots, scroller);
   line.textSlot = textSlot;
-  line.fontSprite = state.fontSlots[static_cast<size_t>(fontSlot)].sprite;
+  line.fontSprite = SlotOf(state.fontSlots, fontSlot).sprite;
   line.left = left;
   line.y = y;
   line.width = ClampToInt32(int64_t{right} - left);
   line.speed = 1;
   line.index = 1;
-  line.length =
-      ClampToInt32(static_cast<int64_t>(state.textSlots[static_cast<size_t>(textSlot)].size()));
+  line.length = ClampToInt32(static_cast<int64_t>(SlotOf(state.textSlots, textSlot).size()));
   // The first character starts at the line's right end (offsets count from the left end).
   line.offset = line.width;
   line.waveOn = 0;
@@ -81,7 +80,7 @@ int32_t SetScrollerWave(int32_t scroller, int32_t /*reserved*/, int32_t zoomMode
                         float phaseStep) {
   std::vector<engine::Scroller>& scrollers = engine::Engine().scrollerSlots;
   if (!IsSlot(scrollers, scroller)) return 0;
-  engine::Scroller& line = scrollers[static_cast<size_t>(scroller)];
+  engine::Scroller& line = SlotOf(scrollers, scroller);
   line.zoomMode = zoomMode;
   line.phase = 0.0f;
   line.amplitude = amplitude;
@@ -93,21 +92,20 @@ int32_t SetScrollerWave(int32_t scroller, int32_t /*reserved*/, int32_t zoomMode
 int32_t SetScrollSpeed(int32_t scroller, int32_t speed) {
   std::vector<engine::Scroller>& scrollers = engine::Engine().scrollerSlots;
   if (!IsSlot(scrollers, scroller)) return 0;
-  scrollers[static_cast<size_t>(scroller)].speed = ClampToInt32(std::llabs(int64_t{speed}));
+  SlotOf(scrollers, scroller).speed = ClampToInt32(std::llabs(int64_t{speed}));
   return 0;
 }
 
 int32_t DrawScroller(int32_t scroller) {
   engine::EngineState& state = engine::Engine();
   if (!IsSlot(state.scrollerSlots, scroller)) return 0;
-  engine::Scroller& line = state.scrollerSlots[static_cast<size_t>(scroller)];
+  engine::Scroller& line = SlotOf(state.scrollerSlots, scroller);
   Advance(line);
   const int64_t count = (int64_t{line.left} + line.width) / kGlyphSize + 1;
   // The text slot was checked when the scroller was set up; a never set-up scroller names
   // slot 0, which exists too.
   std::string_view text;
-  if (IsSlot(state.textSlots, line.textSlot))
-    text = state.textSlots[static_cast<size_t>(line.textSlot)];
+  if (IsSlot(state.textSlots, line.textSlot)) text = SlotOf(state.textSlots, line.textSlot);
   const std::string_view visible = VisiblePart(text, line.index, ClampToInt32(count));
   const int32_t x = ClampToInt32(int64_t{line.left} + line.offset);
   if (line.waveOn == 0)

@@ -14,4 +14,10 @@ bool IsSlot(const std::vector<Entry>& table, int32_t slot) {
   return slot >= 0 && slot < engine::kSlotCount && static_cast<size_t>(slot) < table.size();
 }
 
+// The entry of a slot that IsSlot accepted.
+template <typename Entry>
+Entry& SlotOf(std::vector<Entry>& table, int32_t slot) {
+  return table[static_cast<size_t>(slot)];
+}
+
 }  // namespace engine2d

@@ -56,7 +56,7 @@ int32_t FrameFor(float speed, int32_t frameCount) {
 int32_t DrawStarfield(int32_t stripSlot) {
   engine::EngineState& state = engine::Engine();
   if (!IsSlot(state.stripSlots, stripSlot)) return 0;
-  const engine::FrameStrip strip = state.stripSlots[static_cast<size_t>(stripSlot)];
+  const engine::FrameStrip strip = SlotOf(state.stripSlots, stripSlot);
   const engine::Starfield& field = state.starfield;
   const float angle = field.direction * kRadiansPerUnit;
   const float stepX = std::cos(angle);

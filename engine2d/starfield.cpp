@@ -27,7 +27,7 @@ engine::Star RandomStar(const engine::Starfield& field, int32_t layers) {
 int32_t LoadFrameStrip(int32_t stripSlot, const void* data, uint32_t size) {
   std::vector<engine::FrameStrip>& strips = engine::Engine().stripSlots;
   if (!IsSlot(strips, stripSlot)) return 0;
-  engine::FrameStrip& strip = strips[static_cast<size_t>(stripSlot)];
+  engine::FrameStrip& strip = SlotOf(strips, stripSlot);
   if (strip.sprite != 0) FreeSprite(strip.sprite);
   strip.sprite = LoadSpriteFromMemory(data, size);
   strip.frameSize = SpriteHeight(strip.sprite);

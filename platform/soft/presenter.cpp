@@ -38,6 +38,12 @@ bool IsEmulatedGpu(SDL_Renderer* renderer) {
   return false;
 }
 
+// A GPU renderer on a window made without OpenGL would make SDL re-create the window, losing
+// whatever its owner set on it (frame hints, size limits): only windows made for OpenGL get one.
+bool IsMadeForGpu(SDL_Window* window) {
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0;
+}
+
 bool Covers(const SDL_Rect& rect, int width, int height) {
   return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= width && rect.y + rect.h >= height;
 }
@@ -59,7 +65,7 @@ bool Presenter::CreateRenderer() {
   if (!WindowAlive()) return false;
   renderer_ = SDL_GetRenderer(window_);  // someone else's renderer on the window is shared
   ownsRenderer_ = renderer_ == nullptr;
-  if (renderer_ == nullptr && !IsVirtualVideoDriver()) {
+  if (renderer_ == nullptr && !IsVirtualVideoDriver() && IsMadeForGpu(window_)) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ != nullptr && IsEmulatedGpu(renderer_)) {
       SDL_DestroyRenderer(renderer_);

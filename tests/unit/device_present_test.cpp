@@ -202,5 +202,15 @@ TEST_F(PresentTest, WindowDestroyedUnderTheDeviceKeepsItLost) {
   EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
 }
 
+TEST_F(PresentTest, DeviceKeepsTheApplicationsWindow) {
+  const Uint32 before = SDL_GetWindowFlags(window_);
+  ASSERT_EQ(before & SDL_WINDOW_OPENGL, 0u);
+  ASSERT_NE(CreateEngineDevice(), nullptr);
+  ASSERT_EQ(devices_.front()->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  // A GPU renderer would have made SDL re-create the window for OpenGL, dropping what its owner
+  // had set on it (the host's frame hints).
+  EXPECT_EQ(SDL_GetWindowFlags(window_) & SDL_WINDOW_OPENGL, 0u);
+}
+
 }  // namespace
 }  // namespace devicetest

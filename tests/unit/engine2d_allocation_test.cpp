@@ -60,6 +60,8 @@ class AllocationTest : public Engine2dTest {
  protected:
   void SetUp() override {
     Engine2dTest::SetUp();
+    // The launcher's camera and light: the sprite batchers save and restore the device's
+    // state, lights included.
     engine::CreateCamera();
     engine::CreateLight(1);
     const assets::EmbeddedFile font = assets::FontSheet();
@@ -102,17 +104,21 @@ TEST_F(AllocationTest, QueueingAFrameAllocatesNothing) {
 }
 
 TEST_F(AllocationTest, FlushingAFrameAllocatesNothing) {
-  QueueFrame();
-  DrawFrame();
-  QueueFrame();
-  engine::BeginFrame();
-  EXPECT_EQ(AllocationsOf([] {
-              engine2d::FlushSprites();
-              engine2d::FlushText();
-            }),
-            0);
-  engine::EndFrame();
-  EXPECT_TRUE(Queue().empty());
+  const auto flush = [] {
+    engine2d::FlushSprites();
+    engine2d::FlushText();
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    QueueFrame();
+    engine::BeginFrame();
+    const int made = AllocationsOf(flush);
+    engine::EndFrame();
+    // The first frame may give the batchers their room for the saved device state.
+    if (frame > 0) {
+      EXPECT_EQ(made, 0) << "frame " << frame;
+    }
+    EXPECT_TRUE(Queue().empty());
+  }
 }
 
 }  // namespace

@@ -289,6 +289,35 @@ TEST_F(SpriteTest, AlphaZeroDrawsNothingAndLeavesTheDepthAlone) {
   EXPECT_EQ(frame.At(45, 25), Rgb(kGreen));
 }
 
+TEST_F(SpriteTest, RequestAlphaScalesTheTexelsAlpha) {
+  const engine::Handle sprite = Load(Picture(4, 4, Solid(kRed)).Png());
+  engine2d::QueueSpriteDraw(sprite, 10, 10, 128);
+  engine2d::QueueSpriteDraw(sprite, 20, 10, 255);
+  const auto frame = DrawFrame();
+  const uint32_t half = frame.At(11, 11);
+  for (const int shift : {16, 8, 0}) {
+    const int source = static_cast<int>((kRed >> shift) & 0xFF);
+    const int behind = static_cast<int>((clearRgb_ >> shift) & 0xFF);
+    const int want = (source * 128 + behind * 127 + 127) / 255;
+    EXPECT_NEAR(static_cast<int>((half >> shift) & 0xFF), want, 1) << shift;
+  }
+  EXPECT_EQ(frame.At(21, 11), Rgb(kRed));  // the texture unchanged
+}
+
+TEST_F(SpriteTest, ZeroAndHugeScalesStayOnTheScreen) {
+  const engine::Handle sprite = Load(Picture(2, 2, Solid(kBlue)).Png());
+  engine2d::SetSpriteZoom(sprite, 0.0f, 0.0f);
+  engine2d::DrawSprite(sprite, 500, 200);
+  const auto nothing = DrawFrame();
+  EXPECT_EQ(nothing.At(500, 200), clearRgb_);
+  EXPECT_EQ(nothing.At(501, 201), clearRgb_);
+  engine2d::SetSpriteZoom(sprite, 100000.0f, 100000.0f);
+  engine2d::DrawSprite(sprite, -10, -10);
+  const auto everything = DrawFrame();
+  EXPECT_EQ(everything.At(0, 0), Rgb(kBlue));
+  EXPECT_EQ(everything.At(999, 503), Rgb(kBlue));
+}
+
 TEST_F(SpriteTest, PureBlackOfAJpegShowsWhatLiesBehind) {
   // 8 × 8 blocks of one colour each decode exactly; grey keeps the colour planes neutral.
   const auto painting = [](int x, int y) {

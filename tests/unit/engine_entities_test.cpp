@@ -5,8 +5,10 @@
 #include <d3d9.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
+#include "allocation_counter.h"
 #include "engine/engine.h"
 #include "support/engine_fixture.h"
 
@@ -142,6 +144,19 @@ TEST_F(EngineEntities, NoTurnWhileFrameTimeIsNotAboveZero) {
   EXPECT_EQ(engine::SetEntityPosition(cube_, 0.0f, 0.0f, 3.5f), 1);
   Engine().frameTime = 0.016666668f;
   EXPECT_EQ(engine::AddEntityTurn(cube_, 0.9f, 0.9f, 0.9f), 1);
+}
+
+TEST_F(EngineEntities, MovingAndTurningEveryKindAllocatesNothing) {
+  const engine::Handle camera = engine::CreateCamera();
+  const engine::Handle light = engine::CreateLight(1);
+  testsupport::AllocationCounter allocations;
+  for (int frame = 0; frame < 100; ++frame) {
+    for (engine::Handle handle : {cube_, camera, light}) {
+      engine::AddEntityTurn(handle, 0.9f, 0.9f, 0.9f);
+      engine::SetEntityPosition(handle, 0.01f * frame, -0.5f, 3.5f);
+    }
+  }
+  EXPECT_EQ(allocations.count(), 0);
 }
 
 }  // namespace

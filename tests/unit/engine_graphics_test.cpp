@@ -24,7 +24,7 @@ using enginetest::EngineTest;
 
 using EngineGraphics = EngineTest;
 
-TEST_F(EngineGraphics, OpensWithTheDocumentedPresentationAndFont) {
+TEST_F(EngineGraphics, OpensWithAWindowedPresentationAndTheDefaultFont) {
   ASSERT_EQ(engine::OpenGraphics(Window()), 1);
   const engine::EngineState& state = Engine();
   ASSERT_NE(state.device, nullptr);

@@ -168,7 +168,7 @@ TEST(EngineBmpSize, APictureWhoseFileWouldNotFitInThirtyTwoBitsIsRefused) {
   EXPECT_EQ(engine::BmpFileSize(5, -1), std::nullopt);
 }
 
-TEST_F(EngineTextures, TheBmpHandedToTheLoaderHasTheDocumentedHeaders) {
+TEST_F(EngineTextures, TheBmpHandedToTheLoaderHasBothHeadersAndBottomUpRows) {
   ASSERT_EQ(host::CreateHostImage(kImage, 3, 2), 1);
   ASSERT_NE(host::StartImageDrawing(kImage), nullptr);
   host::PlotPixel(0, 0, PackColor(1, 2, 3));        // top left: last row of the file

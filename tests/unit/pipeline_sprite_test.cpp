@@ -64,6 +64,7 @@ struct BlendSetting {
   bool alphaTest;
   DWORD zfunc;
   bool zwrite;
+  bool zenable = true;
 };
 
 const BlendSetting kSettings[] = {
@@ -72,6 +73,11 @@ const BlendSetting kSettings[] = {
     {D3DBLEND_ONE, D3DBLEND_ZERO, false, D3DCMP_ALWAYS, false},
     {D3DBLEND_DESTCOLOR, D3DBLEND_SRCCOLOR, true, D3DCMP_GREATER, true},
     {D3DBLEND_BOTHINVSRCALPHA, D3DBLEND_ZERO, false, D3DCMP_LESS, false},
+    {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, true, D3DCMP_LESSEQUAL, true, false},
+    {D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA, false, D3DCMP_LESSEQUAL, false},
+    {D3DBLEND_ONE, D3DBLEND_ZERO, true, D3DCMP_LESSEQUAL, true},
+    {D3DBLEND_ONE, D3DBLEND_ZERO, false, D3DCMP_LESSEQUAL, true, false},
+    {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA, false, D3DCMP_LESSEQUAL, true},
 };
 
 soft::DeviceState WithSetting(const BlendSetting& b, int w, int h) {
@@ -81,6 +87,7 @@ soft::DeviceState WithSetting(const BlendSetting& b, int w, int h) {
   s.renderStates[D3DRS_ALPHATESTENABLE] = b.alphaTest;
   s.renderStates[D3DRS_ZFUNC] = b.zfunc;
   s.renderStates[D3DRS_ZWRITEENABLE] = b.zwrite;
+  s.renderStates[D3DRS_ZENABLE] = b.zenable ? D3DZB_TRUE : D3DZB_FALSE;
   return s;
 }
 

@@ -6,29 +6,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
+#include "allocation_counter.h"
 #include "assets/assets.h"
 #include "engine/engine.h"
 #include "launcher/title_scene.h"
 #include "scene_renderer.h"
-
-// Counts the allocations of this test program while counting is on.
-namespace {
-std::atomic<bool> countingAllocations{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (countingAllocations) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -171,11 +156,9 @@ TEST_F(TitleScene, StarDirectionIsTheFloatSumOfItsSteps) {
 
 TEST_F(TitleScene, DrawingAFrameAllocatesNothing) {
   FrameNumber(renderer_->framesDrawn() + 2);  // lists and queues have reached their sizes
-  allocations = 0;
-  countingAllocations = true;
+  testsupport::AllocationCounter allocations;
   for (int i = 0; i < 20; ++i) renderer_->DrawNextFrame();
-  countingAllocations = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(allocations.count(), 0);
 }
 
 }  // namespace

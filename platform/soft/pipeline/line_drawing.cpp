@@ -1,5 +1,7 @@
 #include "soft/pipeline/line_drawing.h"
 
+#include <cmath>
+
 #include "soft/pipeline/line_rasterizer.h"
 
 namespace soft::pipeline {

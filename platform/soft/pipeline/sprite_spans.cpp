@@ -1,5 +1,7 @@
 #include "soft/pipeline/sprite_spans.h"
 
+#include "soft/pipeline/sprite_rows_sse2.h"
+
 namespace soft::pipeline {
 namespace {
 
@@ -22,33 +24,6 @@ inline uint32_t BlendPixel(const PixelOps& ops, uint32_t s, uint32_t d) {
   } else {
     return Blend(ops.blendOp, ops.srcBlend, ops.destBlend, ops.blendFactor, s, d);
   }
-}
-
-// Pictures are mostly opaque texels landing on pixels that pass the depth test; for those the
-// whole chain reduces to a copy. Eight at a time are checked and copied when they all qualify,
-// in loops without branches that the compiler can vectorize.
-constexpr int kChunk = 8;
-
-template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
-constexpr bool kHasOpaqueChunks =
-    !Tinted && A != AlphaMode::kGeneric && D != DepthMode::kGeneric &&
-    (B == BlendMode::kOpaque || B == BlendMode::kSrcAlphaInvSrcAlpha);
-
-template <DepthMode D>
-inline bool CopyOpaqueChunk(const uint32_t* src, uint32_t alphaOr, uint32_t writeMask, uint16_t z,
-                            uint32_t* colour, uint16_t* depth) {
-  uint32_t alphaAll = 0xFFFFFFFF;
-  uint32_t depthAll = 1;
-  for (int k = 0; k < kChunk; ++k) {
-    alphaAll &= src[k] | alphaOr;
-    if constexpr (D == DepthMode::kLessEqualWrite) depthAll &= z <= depth[k] ? 1u : 0u;
-  }
-  if (AlphaOf(alphaAll) != 255 || depthAll == 0) return false;
-  for (int k = 0; k < kChunk; ++k) {
-    colour[k] = ApplyWriteMask(writeMask, src[k] | kOpaqueAlpha, colour[k]);
-    if constexpr (D == DepthMode::kLessEqualWrite) depth[k] = z;
-  }
-  return true;
 }
 
 // What a row needs, held in locals so that the pixel stores cannot make the compiler reload
@@ -80,26 +55,28 @@ inline void PixelStep(const RowState& r, uint32_t texel, uint32_t* colour, uint1
   *colour = ApplyWriteMask(r.writeMask, BlendPixel<B>(r.ops, s, d), d);
 }
 
+// Rows the four-pixel loop can take: untinted, left to right, all colour channels written, the
+// alpha test off or "greater than", depth off or "less or equal" with writes, opaque or
+// SRCALPHA / INVSRCALPHA.
+template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
+constexpr bool kFourPixelMode =
+    kHaveFourPixelRows && !Tinted && A != AlphaMode::kGeneric && D != DepthMode::kGeneric &&
+    (B == BlendMode::kOpaque || B == BlendMode::kSrcAlphaInvSrcAlpha);
+
 template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
 inline void Row(const RowState& r, const uint32_t* src, ptrdiff_t step, uint32_t* colour,
                 uint16_t* depth, int count) {
-  // An opaque texel passes an alpha test "greater than ref" unless ref is 255.
-  constexpr bool kChunks = false && kHasOpaqueChunks<A, D, B, Tinted>;
-  const bool chunks = kChunks && step == 1 && (A == AlphaMode::kOff || r.alphaRef < 255);
   constexpr bool kDepth = D != DepthMode::kOff;
   int i = 0;
-  while (i < count) {
-    if (chunks && i + kChunk <= count &&
-        CopyOpaqueChunk<D>(src, r.alphaOr, r.writeMask, r.z, colour + i,
-                           kDepth ? depth + i : nullptr)) {
-      i += kChunk;
-      src += kChunk;
-      continue;
+  if constexpr (kFourPixelMode<A, D, B, Tinted>) {
+    if (step == 1 && r.writeMask == 0x00FFFFFF) {
+      i = FourPixelRow<A == AlphaMode::kGreater, kDepth, B == BlendMode::kSrcAlphaInvSrcAlpha>(
+          src, r.alphaOr, r.alphaRef, r.z, colour, depth, count);
+      src += i;
     }
-    const int end = chunks && i + kChunk < count ? i + kChunk : count;
-    for (; i < end; ++i, src += step) {
-      PixelStep<A, D, B, Tinted>(r, *src, colour + i, kDepth ? depth + i : nullptr);
-    }
+  }
+  for (; i < count; ++i, src += step) {
+    PixelStep<A, D, B, Tinted>(r, *src, colour + i, kDepth ? depth + i : nullptr);
   }
 }
 

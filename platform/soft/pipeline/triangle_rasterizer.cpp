@@ -27,11 +27,6 @@ bool Snap(float v, int64_t& out) {
 
 }  // namespace
 
-double ScreenArea(const float x[3], const float y[3]) {
-  return (static_cast<double>(x[1]) - x[0]) * (static_cast<double>(y[2]) - y[0]) -
-         (static_cast<double>(x[2]) - x[0]) * (static_cast<double>(y[1]) - y[0]);
-}
-
 bool SetupTriangle(const float x[3], const float y[3], const PixelRect& scissor, TriangleEdges& e) {
   if (scissor.Empty()) return false;
   int64_t vx[3], vy[3];
@@ -43,7 +38,6 @@ bool SetupTriangle(const float x[3], const float y[3], const PixelRect& scissor,
   if (area < 0) {
     std::swap(vx[1], vx[2]);
     std::swap(vy[1], vy[2]);
-    e.flipped = true;
   }
   const int64_t minY = std::min({vy[0], vy[1], vy[2]});
   const int64_t maxY = std::max({vy[0], vy[1], vy[2]});

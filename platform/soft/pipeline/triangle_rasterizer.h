@@ -38,11 +38,7 @@ struct EdgeWalk {
 struct TriangleEdges {
   EdgeWalk walk[3];
   int top = 0, bottom = -1;  // rows to visit, inclusive
-  bool flipped = false;      // vertices 1 and 2 were swapped to make the winding clockwise
 };
-
-// Signed area ×2 of the triangle on the screen: positive for clockwise (y grows downward).
-double ScreenArea(const float x[3], const float y[3]);
 
 // False when nothing can be drawn (degenerate, non-finite, or no row inside the scissor).
 // The walks start at row `top`.

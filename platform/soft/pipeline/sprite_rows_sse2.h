@@ -1,0 +1,78 @@
+// Four pixels at a time for the sprite rows that dominate a frame: opaque copies and
+// SRCALPHA / INVSRCALPHA blending, with or without the alpha test "greater than ref" and the
+// depth test "less or equal" with writes. Bit for bit what the one-pixel chain gives: the same
+// tests, and the two-channel blend of BlendSrcAlpha done in 16-bit lanes.
+#pragma once
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace soft::pipeline {
+
+#if defined(__SSE2__)
+constexpr bool kHaveFourPixelRows = true;
+
+// Returns how many pixels it drew (a multiple of four); the caller finishes the rest.
+template <bool kAlphaTest, bool kDepth, bool kBlend>
+int FourPixelRow(const uint32_t* src, uint32_t alphaOr, uint32_t alphaRef, uint16_t z,
+                 uint32_t* colour, uint16_t* depth, int count) {
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i orAlpha = _mm_set1_epi32(static_cast<int>(alphaOr));
+  const __m128i ref = _mm_set1_epi32(static_cast<int>(alphaRef));
+  const __m128i z16 = _mm_set1_epi16(static_cast<short>(z));
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i half = _mm_set1_epi16(128);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), orAlpha);
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + i));
+    __m128i pass = _mm_set1_epi32(-1);
+    if constexpr (kAlphaTest) pass = _mm_cmpgt_epi32(_mm_srli_epi32(s, 24), ref);
+    __m128i depthRow = zero;
+    if constexpr (kDepth) {
+      depthRow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth + i));
+      // z ≤ stored exactly when the saturating difference z − stored is 0.
+      const __m128i nearer16 = _mm_cmpeq_epi16(_mm_subs_epu16(z16, depthRow), zero);
+      pass = _mm_and_si128(pass, _mm_unpacklo_epi16(nearer16, nearer16));
+      const __m128i pass16 = _mm_packs_epi32(pass, pass);
+      const __m128i written =
+          _mm_or_si128(_mm_and_si128(pass16, z16), _mm_andnot_si128(pass16, depthRow));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(depth + i), written);
+    }
+    __m128i value;
+    if constexpr (kBlend) {
+      const auto blendHalf = [&](__m128i s16, __m128i d16) {
+        // The alpha of each pixel in all four of its lanes.
+        __m128i a = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a),
+                                        _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+        const __m128i t = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+      };
+      const __m128i lo = blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+      const __m128i hi = blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+      value = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+    } else {
+      value = _mm_or_si128(s, opaque);
+    }
+    const __m128i out = _mm_or_si128(_mm_and_si128(pass, value), _mm_andnot_si128(pass, d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + i), out);
+  }
+  return i;
+}
+#else
+constexpr bool kHaveFourPixelRows = false;
+
+template <bool kAlphaTest, bool kDepth, bool kBlend>
+int FourPixelRow(const uint32_t*, uint32_t, uint32_t, uint16_t, uint32_t*, uint16_t*, int) {
+  return 0;
+}
+#endif
+
+}  // namespace soft::pipeline
