@@ -32,6 +32,7 @@ Device::~Device() {
   // Everything bound holds a reference on this device, so nothing can still be bound here.
   backBufferSurface_.reset();
   presenter_.reset();
+  overridePresenter_.reset();
   direct3d_->Release();
 }
 

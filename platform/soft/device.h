@@ -170,6 +170,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   D3DPRESENT_PARAMETERS parameters_{};
 
   std::shared_ptr<Presenter> presenter_;
+  std::shared_ptr<Presenter> overridePresenter_;  // the window last presented to instead
   PixelLevel backBuffer_;
   std::vector<uint16_t> depthBuffer_;
   std::unique_ptr<Surface> backBufferSurface_;

@@ -57,10 +57,12 @@ HRESULT Device::Present(CONST RECT* pSourceRect, CONST RECT* pDestRect, HWND hDe
   }
   if (IsEmpty(source) || (pDestRect != nullptr && IsEmpty(*pDestRect))) return D3D_OK;
 
-  std::shared_ptr<Presenter> presenter = presenter_;
+  Presenter* presenter = presenter_.get();
   if (hDestWindowOverride != nullptr) {
-    presenter = Presenter::ForWindow(reinterpret_cast<SDL_Window*>(hDestWindowOverride));
-    if (presenter == nullptr) return D3DERR_INVALIDCALL;
+    // Kept, so that what was shown there stays until the next presentation replaces it.
+    overridePresenter_ = Presenter::ForWindow(reinterpret_cast<SDL_Window*>(hDestWindowOverride));
+    if (overridePresenter_ == nullptr) return D3DERR_INVALIDCALL;
+    presenter = overridePresenter_.get();
   }
   SDL_Rect destination{};
   if (pDestRect != nullptr) destination = ToSdl(*pDestRect);

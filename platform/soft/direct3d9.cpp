@@ -59,8 +59,10 @@ HRESULT Direct3D9::GetAdapterDisplayMode(UINT Adapter, D3DDISPLAYMODE* pMode) {
 }
 
 HRESULT Direct3D9::CheckDeviceType(UINT Adapter, D3DDEVTYPE DevType, D3DFORMAT AdapterFormat,
-                                   D3DFORMAT BackBufferFormat, BOOL /*bWindowed*/) {
+                                   D3DFORMAT BackBufferFormat, BOOL bWindowed) {
   if (const HRESULT checked = CheckAdapter(Adapter, DevType); checked != D3D_OK) return checked;
+  // The device always shares the desktop: there are no exclusive full-screen modes.
+  if (!bWindowed) return D3DERR_NOTAVAILABLE;
   if (AdapterFormat != DesktopDisplayMode().Format) return D3DERR_NOTAVAILABLE;
   return IsBackBufferFormat(BackBufferFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
 }

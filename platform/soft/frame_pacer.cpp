@@ -10,9 +10,13 @@ namespace soft {
 namespace {
 
 constexpr int64_t kNanosecondsPerSecond = 1'000'000'000;
-// A renderer that really waits never returns twice within half a period; a queue of frames in
-// flight may let a few through at the start, so only a run of quick returns counts.
+// A renderer that really waits never returns twice within much less than a period (a quarter
+// leaves room for jitter); a queue of frames in flight may let a few through at the start, so
+// only a run of quick returns counts.
 constexpr int kQuickRunThatProvesNoWait = 8;
+constexpr int64_t QuickInterval(int64_t period) {
+  return period * 3 / 4;
+}
 
 }  // namespace
 
@@ -56,7 +60,7 @@ void FramePacer::BeforePresent() {
 void FramePacer::AfterPresent() {
   if (pacing_) return;
   const int64_t now = MonotonicNanoseconds();
-  const bool quick = lastReturn_ != 0 && now - lastReturn_ < period_ / 2;
+  const bool quick = lastReturn_ != 0 && now - lastReturn_ < QuickInterval(period_);
   lastReturn_ = now;
   quickPresentations_ = quick ? quickPresentations_ + 1 : 0;
   if (quickPresentations_ >= kQuickRunThatProvesNoWait) {

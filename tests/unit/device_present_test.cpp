@@ -139,6 +139,21 @@ TEST_F(PresentTest, GateDeviceAndEngineDeviceShareTheWindow) {
   backBuffer->Release();
 }
 
+TEST_F(PresentTest, OverrideWindowShowsTheFrameInstead) {
+  IDirect3DDevice9* device = CreateEngineDevice();
+  ASSERT_NE(device, nullptr);
+  SDL_Window* other = CreateOtherWindow(200, 100);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, kGreen, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(device->Present(nullptr, nullptr, AsHwnd(other), nullptr), D3D_OK);
+  const Pixels shown = ReadWindow(other);
+  EXPECT_EQ(shown.width, 200);
+  EXPECT_EQ(shown.At(100, 50), Rgb(kGreen));               // scaled into the other window
+  EXPECT_EQ(ReadWindow(window_).At(500, 250), Rgb(kRed));  // the device's own window kept
+}
+
 TEST_F(PresentTest, RenderResetReportedBySdlLosesTheDeviceUntilReset) {
   IDirect3DDevice9* device = CreateEngineDevice();
   ASSERT_NE(device, nullptr);

@@ -79,6 +79,9 @@ TEST_F(AdapterTest, CheckDeviceTypeAnswersForTheDisplayFormatOnly) {
               c.expected)
         << c.display << " " << c.backBuffer << " type " << c.type;
   }
+  EXPECT_EQ(direct3d_->CheckDeviceType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DFMT_X8R8G8B8,
+                                       D3DFMT_X8R8G8B8, FALSE),
+            D3DERR_NOTAVAILABLE);  // no full-screen modes, as CreateDevice says too
 }
 
 TEST_F(AdapterTest, CheckDeviceFormatKnowsWhatThePipelineSupports) {

@@ -1,47 +1,9 @@
 // The title screen queues about a thousand requests per frame: once the queue has its room, a
 // frame of the 2D layer must not allocate.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "allocation_counter.h"
 #include "assets/assets.h"
 #include "assets/texts.h"
 #include "support/engine2d_fixture.h"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-// Every replaceable form goes through malloc and free, so that the sanitizers see matching
-// pairs whichever form a library uses.
-void* operator new(std::size_t size) {
-  if (counting) ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  if (counting) ++allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace engine2dtest {
 namespace {
@@ -49,11 +11,9 @@ namespace {
 // Allocations made while body runs.
 template <typename Body>
 int AllocationsOf(Body body) {
-  allocations = 0;
-  counting = true;
+  const testsupport::AllocationCounter counter;
   body();
-  counting = false;
-  return allocations;
+  return counter.count();
 }
 
 class AllocationTest : public Engine2dTest {

@@ -1,7 +1,9 @@
-// Four pixels at a time for the sprite rows that dominate a frame: opaque copies and
-// SRCALPHA / INVSRCALPHA blending, with or without the alpha test "greater than ref" and the
-// depth test "less or equal" with writes. Bit for bit what the one-pixel chain gives: the same
-// tests, and the two-channel blend of BlendSrcAlpha done in 16-bit lanes.
+// Four pixels at a time for the sprite rows that dominate a frame: opaque copies,
+// SRCALPHA / INVSRCALPHA and INVSRCCOLOR / INVSRCALPHA blending, with or without the alpha test
+// "greater than ref" and the depth test "less or equal" with writes. Bit for bit what the
+// one-pixel chain gives: the same tests, and (x + 127) / 255 as (t + (t >> 8)) >> 8 with
+// t = x + 128 in 16-bit lanes, saturating where x may exceed 65025 so that the result clamps
+// at 255 as the add operation does.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +14,13 @@
 
 namespace soft::pipeline {
 
+enum class FourPixelBlend { kOpaque, kSrcAlpha, kInvSrcColor };
+
 #if defined(__SSE2__)
 constexpr bool kHaveFourPixelRows = true;
 
 // Returns how many pixels it drew (a multiple of four); the caller finishes the rest.
-template <bool kAlphaTest, bool kDepth, bool kBlend>
+template <bool kAlphaTest, bool kDepth, FourPixelBlend kBlend>
 int FourPixelRow(const uint32_t* src, uint32_t alphaOr, uint32_t alphaRef, uint16_t z,
                  uint32_t* colour, uint16_t* depth, int count) {
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -45,15 +49,21 @@ int FourPixelRow(const uint32_t* src, uint32_t alphaOr, uint32_t alphaRef, uint1
       _mm_storel_epi64(reinterpret_cast<__m128i*>(depth + i), written);
     }
     __m128i value;
-    if constexpr (kBlend) {
+    // Four opaque texels blend to themselves under SRCALPHA: skip the arithmetic.
+    const bool allOpaque =
+        kBlend == FourPixelBlend::kSrcAlpha &&
+        _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255))) == 0xFFFF;
+    if (kBlend != FourPixelBlend::kOpaque && !allOpaque) {
       const auto blendHalf = [&](__m128i s16, __m128i d16) {
         // The alpha of each pixel in all four of its lanes.
         __m128i a = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
         a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(s16, a),
-                                        _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
-        const __m128i t = _mm_add_epi16(x, half);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        const __m128i srcFactor =
+            kBlend == FourPixelBlend::kSrcAlpha ? a : _mm_sub_epi16(full, s16);
+        const __m128i x = _mm_adds_epu16(_mm_mullo_epi16(s16, srcFactor),
+                                         _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+        const __m128i t = _mm_adds_epu16(x, half);
+        return _mm_srli_epi16(_mm_adds_epu16(t, _mm_srli_epi16(t, 8)), 8);
       };
       const __m128i lo = blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
       const __m128i hi = blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
@@ -69,7 +79,7 @@ int FourPixelRow(const uint32_t* src, uint32_t alphaOr, uint32_t alphaRef, uint1
 #else
 constexpr bool kHaveFourPixelRows = false;
 
-template <bool kAlphaTest, bool kDepth, bool kBlend>
+template <bool kAlphaTest, bool kDepth, FourPixelBlend kBlend>
 int FourPixelRow(const uint32_t*, uint32_t, uint32_t, uint16_t, uint32_t*, uint16_t*, int) {
   return 0;
 }

@@ -56,12 +56,17 @@ inline void PixelStep(const RowState& r, uint32_t texel, uint32_t* colour, uint1
 }
 
 // Rows the four-pixel loop can take: untinted, left to right, all colour channels written, the
-// alpha test off or "greater than", depth off or "less or equal" with writes, opaque or
-// SRCALPHA / INVSRCALPHA.
+// alpha test off or "greater than", depth off or "less or equal" with writes, and any blend
+// but the general one.
 template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
-constexpr bool kFourPixelMode =
-    kHaveFourPixelRows && !Tinted && A != AlphaMode::kGeneric && D != DepthMode::kGeneric &&
-    (B == BlendMode::kOpaque || B == BlendMode::kSrcAlphaInvSrcAlpha);
+constexpr bool kFourPixelMode = kHaveFourPixelRows && !Tinted && A != AlphaMode::kGeneric &&
+                                D != DepthMode::kGeneric && B != BlendMode::kGeneric;
+
+template <BlendMode B>
+constexpr FourPixelBlend kFourPixelBlend =
+    B == BlendMode::kSrcAlphaInvSrcAlpha      ? FourPixelBlend::kSrcAlpha
+    : B == BlendMode::kInvSrcColorInvSrcAlpha ? FourPixelBlend::kInvSrcColor
+                                              : FourPixelBlend::kOpaque;
 
 template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
 inline void Row(const RowState& r, const uint32_t* src, ptrdiff_t step, uint32_t* colour,
@@ -70,7 +75,7 @@ inline void Row(const RowState& r, const uint32_t* src, ptrdiff_t step, uint32_t
   int i = 0;
   if constexpr (kFourPixelMode<A, D, B, Tinted>) {
     if (step == 1 && r.writeMask == 0x00FFFFFF) {
-      i = FourPixelRow<A == AlphaMode::kGreater, kDepth, B == BlendMode::kSrcAlphaInvSrcAlpha>(
+      i = FourPixelRow<A == AlphaMode::kGreater, kDepth, kFourPixelBlend<B>>(
           src, r.alphaOr, r.alphaRef, r.z, colour, depth, count);
       src += i;
     }
@@ -106,7 +111,11 @@ DepthMode DepthModeOf(const PixelOps& ops) {
 }
 
 BlendMode BlendModeOf(const PixelOps& ops) {
-  if (!ops.blend) return BlendMode::kOpaque;
+  // ONE / ZERO with the add is (s·255 + 127) / 255 = s: the same as no blending.
+  if (!ops.blend || (ops.blendOp == D3DBLENDOP_ADD && ops.srcBlend == D3DBLEND_ONE &&
+                     ops.destBlend == D3DBLEND_ZERO)) {
+    return BlendMode::kOpaque;
+  }
   if (ops.blendOp == D3DBLENDOP_ADD && ops.srcBlend == D3DBLEND_SRCALPHA &&
       ops.destBlend == D3DBLEND_INVSRCALPHA) {
     return BlendMode::kSrcAlphaInvSrcAlpha;

@@ -128,6 +128,14 @@ class DeviceTest : public ::testing::Test {
       EXPECT_EQ(direct3d_->Release(), 0u);
     }
     if (window_ != nullptr) SDL_DestroyWindow(window_);
+    for (SDL_Window* window : otherWindows_) SDL_DestroyWindow(window);
+  }
+
+  // A further window, destroyed after the devices (which may still present to it).
+  SDL_Window* CreateOtherWindow(int width, int height) {
+    SDL_Window* window = SDL_CreateWindow("other", 0, 0, width, height, 0);
+    if (window != nullptr) otherWindows_.push_back(window);
+    return window;
   }
 
   // A device the fixture releases at the end (and checks that nothing else still holds it).
@@ -150,6 +158,7 @@ class DeviceTest : public ::testing::Test {
   IDirect3D9* direct3d_ = nullptr;
   D3DPRESENT_PARAMETERS parameters_{};
   std::vector<IDirect3DDevice9*> devices_;
+  std::vector<SDL_Window*> otherWindows_;
 };
 
 }  // namespace devicetest
