@@ -39,8 +39,9 @@ void ReleaseInput(EngineState& state) {
 }  // namespace
 
 EngineState& Engine() {
-  static EngineState state;
-  return state;
+  // Never destroyed: the engine has no shutdown, its objects end with the process.
+  static EngineState* const state = new EngineState;
+  return *state;
 }
 
 Handle NextHandle() {

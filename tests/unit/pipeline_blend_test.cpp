@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "soft/pipeline/pixel_ops.h"
+#include "soft/pipeline/sprite_rows_sse2.h"
 #include "support/pipeline_canvas.h"
 
 namespace {
@@ -180,6 +181,49 @@ TEST(PipelineBlend, TwoChannelSrcAlphaBlendMatchesTheGeneralBlendEverywhere) {
                                         src, dest))
             << a << " " << s << " " << d;
       }
+}
+
+}  // namespace
+
+namespace {
+
+// The four-pixel rows of the sprite path against the one-pixel blend, over all alphas and
+// channel values (sources and destinations spread over every lane), including the sums past
+// 65025 that INVSRCCOLOR / INVSRCALPHA must clamp.
+TEST(PipelineBlend, FourPixelRowsMatchTheGeneralBlend) {
+  using soft::pipeline::FourPixelBlend;
+  std::vector<uint32_t> src, dest;
+  for (uint32_t a = 0; a < 256; ++a)
+    for (uint32_t s = 0; s < 256; s += 3)
+      for (uint32_t d = 0; d < 256; d += 5) {
+        src.push_back(a << 24 | s << 16 | (255 - s) << 8 | (s * 7 & 0xFF));
+        dest.push_back((d * 3 & 0xFF) << 24 | d << 16 | (255 - d) << 8 | (d ^ 0x3C));
+      }
+  const int count = int(src.size());
+  const struct {
+    FourPixelBlend mode;
+    DWORD srcFactor, destFactor;
+  } cases[] = {{FourPixelBlend::kSrcAlpha, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+               {FourPixelBlend::kInvSrcColor, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA}};
+  for (const auto& k : cases) {
+    std::vector<uint32_t> out = dest;
+    std::vector<uint16_t> depth(out.size(), 100);
+    const int done = k.mode == FourPixelBlend::kSrcAlpha
+                         ? soft::pipeline::FourPixelRow<true, true, FourPixelBlend::kSrcAlpha>(
+                               src.data(), 0, 0, 50, out.data(), depth.data(), count)
+                         : soft::pipeline::FourPixelRow<true, true, FourPixelBlend::kInvSrcColor>(
+                               src.data(), 0, 0, 50, out.data(), depth.data(), count);
+    if (!soft::pipeline::kHaveFourPixelRows) GTEST_SKIP() << "no four-pixel rows on this CPU";
+    ASSERT_EQ(done, count / 4 * 4);
+    for (int i = 0; i < done; ++i) {
+      const bool passes = (src[i] >> 24) > 0;  // alpha test "greater than 0"
+      const uint32_t want = passes ? soft::pipeline::Blend(D3DBLENDOP_ADD, k.srcFactor,
+                                                           k.destFactor, 0, src[i], dest[i])
+                                   : dest[i];
+      ASSERT_EQ(out[i], want) << i << " src " << std::hex << src[i] << " dest " << dest[i];
+      ASSERT_EQ(depth[i], passes ? 50 : 100) << i;
+    }
+  }
 }
 
 }  // namespace

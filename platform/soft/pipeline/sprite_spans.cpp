@@ -34,11 +34,30 @@ struct RowState {
   uint16_t z;
 };
 
-// Pixel i of the row: the same chain as WritePixel, specialised.
+// One pixel: the same chain as WritePixel, specialised.
 template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
 inline void PixelStep(const RowState& r, uint32_t texel, uint32_t* colour, uint16_t* depth) {
   uint32_t s = texel | r.alphaOr;
   if constexpr (Tinted) s = ModulateArgb(s, r.tint);
+  if constexpr (A != AlphaMode::kGeneric && D != DepthMode::kGeneric && B != BlendMode::kGeneric) {
+    // Without branches: sprite texels pass and fail the tests in no predictable order.
+    bool pass = true;
+    if constexpr (A == AlphaMode::kGreater) pass = AlphaOf(s) > r.alphaRef;
+    if constexpr (D == DepthMode::kLessEqualWrite) {
+      const uint16_t stored = *depth;
+      pass = pass && r.z <= stored;
+      *depth = pass ? r.z : stored;
+    }
+    const uint32_t d = *colour;
+    uint32_t value;
+    if constexpr (B == BlendMode::kSrcAlphaInvSrcAlpha) {
+      value = BlendSrcAlpha(s, d);
+    } else {
+      value = BlendPixel<B>(r.ops, s, d);
+    }
+    *colour = pass ? ApplyWriteMask(r.writeMask, value, d) : d;
+    return;
+  }
   if constexpr (A == AlphaMode::kGreater) {
     if (AlphaOf(s) <= r.alphaRef) return;
   } else if constexpr (A == AlphaMode::kGeneric) {
@@ -74,7 +93,7 @@ inline void Row(const RowState& r, const uint32_t* src, ptrdiff_t step, uint32_t
   constexpr bool kDepth = D != DepthMode::kOff;
   int i = 0;
   if constexpr (kFourPixelMode<A, D, B, Tinted>) {
-    if (step == 1 && r.writeMask == 0x00FFFFFF) {
+    if (count >= 4 && step == 1 && r.writeMask == 0x00FFFFFF) {
       i = FourPixelRow<A == AlphaMode::kGreater, kDepth, kFourPixelBlend<B>>(
           src, r.alphaOr, r.alphaRef, r.z, colour, depth, count);
       src += i;
