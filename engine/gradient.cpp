@@ -11,12 +11,12 @@ float Component(host::Color color, int k) {
   return static_cast<float>((color >> (8 * k)) & 0xFFu);
 }
 
-// Every intermediate is a 32-bit float, and rounding takes halves to the even neighbour.
 struct RowEnds {
   float left[kComponents];
   float right[kComponents];
 };
 
+// Every intermediate is a 32-bit float, and rounding takes halves to the even neighbour.
 void PlotRow(int y, int width, const RowEnds& ends) {
   float columnStep[kComponents];
   for (int k = 0; k < kComponents; ++k) {

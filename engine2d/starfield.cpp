@@ -17,7 +17,7 @@ engine::Star RandomStar(const engine::Starfield& field, int32_t layers) {
   star.x = static_cast<float>(host::RandomInt(field.width));
   star.y = static_cast<float>(host::RandomInt(field.height));
   star.speed = static_cast<float>(host::RandomInt(layers));
-  // Layer 0 is the slowest: it drifts at the speed factor itself.
+  // Layer 0 takes the speed factor as its speed: a step of factor × factor per frame.
   if (star.speed == 0.0f) star.speed = field.speedFactor;
   return star;
 }

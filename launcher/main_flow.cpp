@@ -45,13 +45,11 @@ void DrawFrame() {
   engine::PresentFrame();
 }
 
-Exit RunFrameLoop(LauncherState& state) {
+// Runs passes until the user's choice; the emulator's parameters when a launch key decided.
+Exit RunFrameLoop(LauncherState& state, std::string_view& chosen) {
   for (;;) {
-    const std::string_view parameters = ChosenParameters();
-    if (!parameters.empty()) {
-      state.emulatorParameters = parameters;
-      return Exit::kLaunch;
-    }
+    chosen = ChosenParameters();
+    if (!chosen.empty()) return Exit::kLaunch;
     if (QuitRequested(state)) return Exit::kQuit;
     DrawFrame();
   }
@@ -79,11 +77,12 @@ Exit StartUp(LauncherState& state) {
   return Exit::kNone;
 }
 
-void TakeExit(Exit exit, LauncherState& state) {
+void TakeExit(Exit exit, std::string_view chosen, LauncherState& state) {
   // The music stops first on every way out.
   host::StopProgram(state.player);
   state.player = 0;
   if (exit == Exit::kLaunch) {
+    state.emulatorParameters = chosen;
     host::StartProgram(std::string(assets::kEmulatorProgram), state.emulatorParameters,
                        std::string(assets::kWorkingDirectory), 0);
   } else if (exit == Exit::kFailure) {
@@ -95,9 +94,10 @@ void TakeExit(Exit exit, LauncherState& state) {
 
 int RunLauncher() {
   LauncherState state;
+  std::string_view chosen;
   Exit exit = StartUp(state);
-  if (exit == Exit::kNone) exit = RunFrameLoop(state);
-  TakeExit(exit, state);
+  if (exit == Exit::kNone) exit = RunFrameLoop(state, chosen);
+  TakeExit(exit, chosen, state);
   host::EndHost();
   return 0;
 }

@@ -260,3 +260,49 @@ TEST(PipelineTexture, ArgumentsModifiersSecondStageAndSpecularAdd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PipelineTexture, StageShortcutsGiveWhatTheGeneralCascadeGives) {
+  using soft::pipeline::StageShortcut;
+  soft::TextureData t = Checker(1, 0, 0);
+  struct Case {
+    bool texture;
+    DWORD arg2;
+    StageShortcut expected;
+  } cases[] = {{true, D3DTA_CURRENT, StageShortcut::kModulateTexture},
+               {true, D3DTA_DIFFUSE, StageShortcut::kModulateTexture},
+               {false, D3DTA_CURRENT, StageShortcut::kDiffuse},
+               {true, D3DTA_TFACTOR, StageShortcut::kGeneral}};
+  for (const Case& k : cases) {
+    for (bool specular : {false, true}) {
+      soft::DeviceState s;
+      soft::ResetToDefaults(s, true, 4, 4);
+      s.textures[0] = k.texture ? &t : nullptr;
+      s.stageStates[0][D3DTSS_COLORARG2] = k.arg2;
+      s.renderStates[D3DRS_SPECULARENABLE] = specular;
+      const auto fast = soft::pipeline::MakeStagesSetup(s);
+      EXPECT_EQ(fast.shortcut, k.expected);
+      auto general = fast;
+      general.shortcut = StageShortcut::kGeneral;
+      uint32_t seed = 12345;
+      auto next = [&] {
+        seed = seed * 1664525 + 1013904223;
+        return (seed >> 8) / float(1 << 24) * 1.2f - 0.1f;  // a little outside 0…1 too
+      };
+      for (int i = 0; i < 2000; ++i) {
+        const soft::pipeline::Colour4 d{next(), next(), next(), next()};
+        const soft::pipeline::Colour4 sp{next(), next(), next(), next()};
+        const soft::pipeline::Colour4 tex[8] = {{next(), next(), next(), next()}};
+        const auto a = soft::pipeline::CombineStages(fast, d, sp, tex);
+        const auto b = soft::pipeline::CombineStages(general, d, sp, tex);
+        ASSERT_EQ(a.r, b.r);
+        ASSERT_EQ(a.g, b.g);
+        ASSERT_EQ(a.b, b.b);
+        ASSERT_EQ(a.a, b.a);
+      }
+    }
+  }
+}
+
+}  // namespace

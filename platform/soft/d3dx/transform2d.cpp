@@ -3,6 +3,8 @@
 // through unchanged).
 #include <d3dx9math.h>
 
+#include <cmath>
+
 namespace {
 
 D3DXMATRIX Translation2D(const D3DXVECTOR2* offset, FLOAT sign) {
@@ -29,26 +31,72 @@ D3DXMATRIX Scaling2D(const D3DXVECTOR2* scaling) {
   return m;
 }
 
+D3DXMATRIX Chain(const D3DXVECTOR2* scalingCentre, FLOAT scalingRotation,
+                 const D3DXVECTOR2* scaling, const D3DXVECTOR2* rotationCentre, FLOAT rotation,
+                 const D3DXVECTOR2* translation) {
+  const D3DXMATRIX chain[] = {
+      Translation2D(scalingCentre, -1.0f),
+      Rotation2D(-scalingRotation),
+      Scaling2D(scaling),
+      Rotation2D(scalingRotation),
+      Translation2D(scalingCentre, 1.0f),
+      Translation2D(rotationCentre, -1.0f),
+      Rotation2D(rotation),
+      Translation2D(rotationCentre, 1.0f),
+      Translation2D(translation, 1.0f),
+  };
+  D3DXMATRIX result;
+  D3DXMatrixIdentity(&result);
+  for (const D3DXMATRIX& step : chain) D3DXMatrixMultiply(&result, &result, &step);
+  return result;
+}
+
+bool IsFinite(const D3DXVECTOR2* v) {
+  return v == nullptr || (std::isfinite(v->x) && std::isfinite(v->y));
+}
+
+// Every sprite draw asks for scaling and translation alone, once per request. Then every other
+// factor of the chain is an identity or a turn by ±0 (cosine 1, sine ±0), and with finite
+// values each of the chain's sums only adds zeros to one exact product: the result is the
+// scaling on the diagonal and the translation in the last row, every other entry +0. (With an
+// infinity a zero factor would make NaNs, so those go through the chain.)
+bool IsScalingAndTranslation(const D3DXVECTOR2* scalingCentre, FLOAT scalingRotation,
+                             const D3DXVECTOR2* scaling, const D3DXVECTOR2* rotationCentre,
+                             FLOAT rotation, const D3DXVECTOR2* translation) {
+  return scalingCentre == nullptr && rotationCentre == nullptr && scalingRotation == 0.0f &&
+         rotation == 0.0f && IsFinite(scaling) && IsFinite(translation);
+}
+
+// Adding to +0 is what the chain's sums do to each entry: a -0 comes out as +0.
+FLOAT Summed(FLOAT v) {
+  return 0.0f + v;
+}
+
+D3DXMATRIX ScalingAndTranslation(const D3DXVECTOR2* scaling, const D3DXVECTOR2* translation) {
+  D3DXMATRIX m;
+  D3DMATRIX& raw = m;
+  raw = D3DMATRIX{};
+  raw._11 = scaling != nullptr ? Summed(scaling->x) : 1.0f;
+  raw._22 = scaling != nullptr ? Summed(scaling->y) : 1.0f;
+  raw._33 = raw._44 = 1.0f;
+  if (translation != nullptr) {
+    raw._41 = Summed(translation->x);
+    raw._42 = Summed(translation->y);
+  }
+  return m;
+}
+
 }  // namespace
 
 D3DXMATRIX* WINAPI D3DXMatrixTransformation2D(D3DXMATRIX* pOut, CONST D3DXVECTOR2* pScalingCenter,
                                               FLOAT ScalingRotation, CONST D3DXVECTOR2* pScaling,
                                               CONST D3DXVECTOR2* pRotationCenter, FLOAT Rotation,
                                               CONST D3DXVECTOR2* pTranslation) {
-  const D3DXMATRIX chain[] = {
-      Translation2D(pScalingCenter, -1.0f),
-      Rotation2D(-ScalingRotation),
-      Scaling2D(pScaling),
-      Rotation2D(ScalingRotation),
-      Translation2D(pScalingCenter, 1.0f),
-      Translation2D(pRotationCenter, -1.0f),
-      Rotation2D(Rotation),
-      Translation2D(pRotationCenter, 1.0f),
-      Translation2D(pTranslation, 1.0f),
-  };
-  D3DXMATRIX result;
-  D3DXMatrixIdentity(&result);
-  for (const D3DXMATRIX& step : chain) D3DXMatrixMultiply(&result, &result, &step);
-  *pOut = result;
+  if (IsScalingAndTranslation(pScalingCenter, ScalingRotation, pScaling, pRotationCenter, Rotation,
+                              pTranslation))
+    *pOut = ScalingAndTranslation(pScaling, pTranslation);
+  else
+    *pOut = Chain(pScalingCenter, ScalingRotation, pScaling, pRotationCenter, Rotation,
+                  pTranslation);
   return pOut;
 }

@@ -11,6 +11,7 @@ void DrawScreenLine(const DrawContext& ctx, const ScreenVertex& a, const ScreenV
   const int attrCount = ctx.vertex.attrCount;
   RasterizeLine(a.x, a.y, b.x, b.y, ctx.viewport.scissor, lastPixel, [&](int px, int py, float t) {
     Fragment f;
+    for (float& lod : f.lod) lod = 0.0f;  // no screen-space derivatives along a line
     f.z = a.z + (b.z - a.z) * t;
     const float rhw = a.rhw + (b.rhw - a.rhw) * t;
     const float w = rhw != 0.0f ? 1.0f / rhw : 0.0f;
@@ -26,6 +27,7 @@ void DrawScreenPoint(const DrawContext& ctx, const ScreenVertex& v, const float*
   const int py = RoundToPixel(v.y);
   if (px < s.left || px >= s.right || py < s.top || py >= s.bottom) return;
   Fragment f;
+  for (float& lod : f.lod) lod = 0.0f;
   f.z = v.z;
   const float w = v.rhw != 0.0f ? 1.0f / v.rhw : 0.0f;
   for (int k = 0; k < ctx.vertex.attrCount; ++k) f.attr[k] = v.attr[k] * w;

@@ -36,7 +36,10 @@ int FourPixelRow(const uint32_t* src, uint32_t alphaOr, uint32_t alphaRef, uint1
         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), orAlpha);
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + i));
     __m128i pass = _mm_set1_epi32(-1);
-    if constexpr (kAlphaTest) pass = _mm_cmpgt_epi32(_mm_srli_epi32(s, 24), ref);
+    if constexpr (kAlphaTest) {
+      pass = _mm_cmpgt_epi32(_mm_srli_epi32(s, 24), ref);
+      if (_mm_movemask_epi8(pass) == 0) continue;  // four transparent texels: nothing changes
+    }
     __m128i depthRow = zero;
     if constexpr (kDepth) {
       depthRow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth + i));

@@ -26,29 +26,34 @@ int64_t ToFixed(double v) {
   return static_cast<int64_t>(std::floor(v * kWeightOne));
 }
 
+// i mod n in [0, n); the division only for coordinates more than one repeat away, since
+// filtering at a texture's edge asks for the neighbours just outside it all the time.
+int64_t Wrap(int64_t i, int64_t n) {
+  if (i < 0 && i >= -n) return i + n;
+  if (i >= n && i < 2 * n) return i - n;
+  return ((i % n) + n) % n;
+}
+
 // The texel index for coordinate i, or −1 for the border colour.
 int64_t Address(int64_t i, int64_t n, DWORD mode) {
   if (i >= 0 && i < n) return i;  // every mode agrees inside the texture
   switch (mode) {
     case D3DTADDRESS_MIRROR: {
-      const int64_t m = ((i % (2 * n)) + 2 * n) % (2 * n);
+      const int64_t m = Wrap(i, 2 * n);
       return m < n ? m : 2 * n - 1 - m;
     }
     case D3DTADDRESS_CLAMP:
       return std::clamp<int64_t>(i, 0, n - 1);
     case D3DTADDRESS_BORDER:
-      return (i < 0 || i >= n) ? -1 : i;
+      return -1;
     case D3DTADDRESS_MIRRORONCE:
       return std::clamp<int64_t>(i < 0 ? -1 - i : i, 0, n - 1);
     default:
-      return ((i % n) + n) % n;  // D3DTADDRESS_WRAP
+      return Wrap(i, n);  // D3DTADDRESS_WRAP
   }
 }
 
-uint32_t Fetch(const PixelLevel& level, bool opaque, int64_t i, int64_t j, DWORD addressU,
-               DWORD addressV, uint32_t border) {
-  const int64_t x = Address(i, level.width, addressU);
-  const int64_t y = Address(j, level.height, addressV);
+uint32_t Texel(const PixelLevel& level, bool opaque, int64_t x, int64_t y, uint32_t border) {
   if (x < 0 || y < 0) return border;
   const uint32_t texel = level.texels[static_cast<size_t>(y * level.width + x)];
   return opaque ? (texel | kOpaqueAlpha) : texel;
@@ -111,9 +116,9 @@ uint32_t SampleLevel(const PixelLevel& level, bool opaque, double s, double t, D
                      DWORD addressU, DWORD addressV, uint32_t border) {
   if (!LevelUsable(level)) return 0xFFFFFFFF;
   if (!IsLinear(filter)) {
-    const int64_t i = ToFixed(s) >> kWeightBits;
-    const int64_t j = ToFixed(t) >> kWeightBits;
-    return Fetch(level, opaque, i, j, addressU, addressV, border);
+    const int64_t i = Address(ToFixed(s) >> kWeightBits, level.width, addressU);
+    const int64_t j = Address(ToFixed(t) >> kWeightBits, level.height, addressV);
+    return Texel(level, opaque, i, j, border);
   }
   const int64_t fs = ToFixed(s - 0.5);
   const int64_t ft = ToFixed(t - 0.5);
@@ -121,11 +126,14 @@ uint32_t SampleLevel(const PixelLevel& level, bool opaque, double s, double t, D
   const int64_t j = ft >> kWeightBits;
   const uint32_t fx = static_cast<uint32_t>(fs & (kWeightOne - 1));
   const uint32_t fy = static_cast<uint32_t>(ft & (kWeightOne - 1));
-  const uint32_t c00 = Fetch(level, opaque, i, j, addressU, addressV, border);
+  const int64_t x0 = Address(i, level.width, addressU);
+  const int64_t y0 = Address(j, level.height, addressV);
+  const uint32_t c00 = Texel(level, opaque, x0, y0, border);
   if (fx == 0 && fy == 0) return c00;
-  return Bilerp(c00, Fetch(level, opaque, i + 1, j, addressU, addressV, border),
-                Fetch(level, opaque, i, j + 1, addressU, addressV, border),
-                Fetch(level, opaque, i + 1, j + 1, addressU, addressV, border), fx, fy);
+  const int64_t x1 = Address(i + 1, level.width, addressU);
+  const int64_t y1 = Address(j + 1, level.height, addressV);
+  return Bilerp(c00, Texel(level, opaque, x1, y0, border), Texel(level, opaque, x0, y1, border),
+                Texel(level, opaque, x1, y1, border), fx, fy);
 }
 
 uint32_t SampleTexture(const SamplerSetup& setup, float u, float v, float lod) {

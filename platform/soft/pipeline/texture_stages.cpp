@@ -109,10 +109,26 @@ float Apply(DWORD op, float x0, float x1, float x2, float a1, const Registers& r
   }
 }
 
+// Which of arg0, arg1, arg2 an operation reads.
+bool OpReads(DWORD op, int arg) {
+  switch (arg) {
+    case 0:
+      return OpUsesArg0(op);
+    case 1:
+      return op != D3DTOP_SELECTARG2;
+    default:
+      return op != D3DTOP_SELECTARG1;
+  }
+}
+
+Colour4 ReadUsedArg(DWORD op, int index, const DWORD args[3], const Registers& r) {
+  return OpReads(op, index) ? ReadArg(args[index], r) : Colour4{};
+}
+
 Colour4 RunColourOp(const StageSetup& s, const Registers& r) {
-  const Colour4 x0 = ReadArg(s.colourArg[0], r);
-  const Colour4 x1 = ReadArg(s.colourArg[1], r);
-  const Colour4 x2 = ReadArg(s.colourArg[2], r);
+  const Colour4 x0 = ReadUsedArg(s.colourOp, 0, s.colourArg, r);
+  const Colour4 x1 = ReadUsedArg(s.colourOp, 1, s.colourArg, r);
+  const Colour4 x2 = ReadUsedArg(s.colourOp, 2, s.colourArg, r);
   if (s.colourOp == D3DTOP_DOTPRODUCT3) {
     const float d = Saturate(4 * ((x1.r - 0.5f) * (x2.r - 0.5f) + (x1.g - 0.5f) * (x2.g - 0.5f) +
                                   (x1.b - 0.5f) * (x2.b - 0.5f)));
@@ -125,10 +141,41 @@ Colour4 RunColourOp(const StageSetup& s, const Registers& r) {
 
 float RunAlphaOp(const StageSetup& s, const Registers& r, float fallback) {
   if (s.alphaOp == D3DTOP_DISABLE) return fallback;
-  const float x0 = ReadArg(s.alphaArg[0], r).a;
-  const float x1 = ReadArg(s.alphaArg[1], r).a;
-  const float x2 = ReadArg(s.alphaArg[2], r).a;
+  const float x0 = ReadUsedArg(s.alphaOp, 0, s.alphaArg, r).a;
+  const float x1 = ReadUsedArg(s.alphaOp, 1, s.alphaArg, r).a;
+  const float x2 = ReadUsedArg(s.alphaOp, 2, s.alphaArg, r).a;
   return Saturate(Apply(s.alphaOp, x0, x1, x2, x1, r));
+}
+
+bool IsPlain(DWORD arg, DWORD select) {
+  return arg == select;
+}
+
+StageShortcut FindShortcut(const StagesSetup& setup) {
+  if (setup.count == 0) return StageShortcut::kDiffuse;
+  if (setup.count != 1) return StageShortcut::kGeneral;
+  const StageSetup& s = setup.stages[0];
+  if (s.resultToTemp) return StageShortcut::kGeneral;
+  if (s.colourPassThrough && (s.alphaPassThrough || s.alphaOp == D3DTOP_DISABLE)) {
+    return StageShortcut::kDiffuse;
+  }
+  // Stage 0's current is the diffuse colour, so CURRENT and DIFFUSE read the same.
+  const bool secondIsDiffuse =
+      IsPlain(s.colourArg[2], D3DTA_CURRENT) || IsPlain(s.colourArg[2], D3DTA_DIFFUSE);
+  if (s.readsTexture && s.colourOp == D3DTOP_MODULATE && IsPlain(s.colourArg[1], D3DTA_TEXTURE) &&
+      secondIsDiffuse && s.alphaOp == D3DTOP_SELECTARG1 && IsPlain(s.alphaArg[1], D3DTA_TEXTURE)) {
+    return StageShortcut::kModulateTexture;
+  }
+  return StageShortcut::kGeneral;
+}
+
+Colour4 AddSpecular(const StagesSetup& setup, Colour4 c, const Colour4& specular) {
+  if (setup.specularAdd) {
+    c.r = Saturate(c.r + specular.r);
+    c.g = Saturate(c.g + specular.g);
+    c.b = Saturate(c.b + specular.b);
+  }
+  return c;
 }
 
 }  // namespace
@@ -160,11 +207,25 @@ StagesSetup MakeStagesSetup(const DeviceState& state) {
     s.alphaPassThrough = !hasTexture && alphaReads;
     setup.count = i + 1;
   }
+  setup.shortcut = FindShortcut(setup);
   return setup;
 }
 
 Colour4 CombineStages(const StagesSetup& setup, const Colour4& diffuse, const Colour4& specular,
                       const Colour4* textures) {
+  switch (setup.shortcut) {
+    case StageShortcut::kDiffuse:
+      return AddSpecular(setup, diffuse, specular);
+    case StageShortcut::kModulateTexture: {
+      const Colour4& t = textures[0];
+      return AddSpecular(setup,
+                         {Saturate(t.r * diffuse.r), Saturate(t.g * diffuse.g),
+                          Saturate(t.b * diffuse.b), Saturate(t.a)},
+                         specular);
+    }
+    default:
+      break;
+  }
   Registers r;
   r.diffuse = diffuse;
   r.specular = specular;
@@ -178,13 +239,7 @@ Colour4 CombineStages(const StagesSetup& setup, const Colour4& diffuse, const Co
     result.a = s.alphaPassThrough ? r.current.a : RunAlphaOp(s, r, r.current.a);
     (s.resultToTemp ? r.temp : r.current) = result;
   }
-  Colour4 out = r.current;
-  if (setup.specularAdd) {
-    out.r = Saturate(out.r + specular.r);
-    out.g = Saturate(out.g + specular.g);
-    out.b = Saturate(out.b + specular.b);
-  }
-  return out;
+  return AddSpecular(setup, r.current, specular);
 }
 
 }  // namespace soft::pipeline

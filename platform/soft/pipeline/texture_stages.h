@@ -28,9 +28,18 @@ struct StageSetup {
   SamplerSetup sampler;
 };
 
+// The cascades most draws use, recognised once per draw so that their pixels skip the general
+// interpreter; each gives exactly what the general one gives.
+enum class StageShortcut {
+  kGeneral,
+  kDiffuse,          // nothing changes the vertex colour
+  kModulateTexture,  // one stage: colour texture × current, alpha the texture's
+};
+
 struct StagesSetup {
   std::array<StageSetup, kTextureStageCount> stages{};
   int count = 0;  // stages before the first disabled one
+  StageShortcut shortcut = StageShortcut::kGeneral;
   Colour4 textureFactor;
   bool specularAdd = false;
 };

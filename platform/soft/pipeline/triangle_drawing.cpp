@@ -85,6 +85,7 @@ void DrawScreenTriangle(const DrawContext& ctx, const ScreenVertex& a, const Scr
   if (!MakePlanes(v, attrCount, planes)) return;
   RasterizeTriangle(xs, ys, ctx.viewport.scissor, [&](int py, int begin, int end) {
     Fragment f;
+    for (float& lod : f.lod) lod = 0.0f;
     for (int px = begin; px < end; ++px) {
       const double x = px, y = py;
       f.z = static_cast<float>(planes.z.At(x, y, planes.x0, planes.y0));

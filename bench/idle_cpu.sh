@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# idle_cpu.sh LAUNCHER [SECONDS]: the CPU share of one core that the launcher takes while its
+# title screen runs untouched on a private virtual display (the X server's own share apart).
+set -euo pipefail
+launcher=$1
+seconds=${2:-10}
+work=$(mktemp -d)
+fdfile="$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
+(cd "$work" && DISPLAY=":$(head -n1 "$fdfile")" exec "$launcher") &
+pid=$!
+sleep 3  # past start-up
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+before=$(ticks "$pid")
+sleep "$seconds"
+after=$(ticks "$pid")
+kill -TERM "$pid"
+wait "$pid" || true
+hz=$(getconf CLK_TCK)
+awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" \
+  'BEGIN { printf "launcher idle on a virtual display: %.1f %% of one core over %d s\n", 100 * t / hz / s, s }'
