@@ -23,7 +23,8 @@ enum class Exit { kNone, kLaunch, kQuit, kFailure };
 // Keys 1 and 2 (and their keypad twins) are tested before the window's events, so a launch
 // key wins over a pending close request or Escape in the same pass.
 std::string_view ChosenParameters() {
-  if (engine::IsKeyHeld(DIK_1) || engine::IsKeyHeld(DIK_NUMPAD1)) return assets::kWindowedParameters;
+  if (engine::IsKeyHeld(DIK_1) || engine::IsKeyHeld(DIK_NUMPAD1))
+    return assets::kWindowedParameters;
   if (engine::IsKeyHeld(DIK_2) || engine::IsKeyHeld(DIK_NUMPAD2))
     return assets::kFullScreenParameters;
   return {};
@@ -58,16 +59,15 @@ Exit RunFrameLoop(LauncherState& state, std::string_view& chosen) {
 Exit StartUp(LauncherState& state) {
   GetModuleHandleA(nullptr);
   host::InitHost();
-  state.player = host::StartProgram(std::string(assets::kPlayerProgram),
-                                    std::string(assets::kPlayerParameters),
-                                    std::string(assets::kWorkingDirectory),
-                                    host::kStartHidden | host::kStartKeepHandle);
+  state.player = host::StartProgram(
+      std::string(assets::kPlayerProgram), std::string(assets::kPlayerParameters),
+      std::string(assets::kWorkingDirectory), host::kStartHidden | host::kStartKeepHandle);
   host::OpenHostWindow(kWindow, 0, 0, kWindowWidth, kWindowHeight,
                        std::string(assets::kWindowTitle),
                        host::kWindowTitleBar | host::kWindowSystemMenu | host::kWindowCentred);
   // The surface is only a gate: nothing is drawn through it, but without it there is no frame.
-  if (!host::OpenRenderSurface(host::WindowHandle(kWindow), 0, 0, kWindowWidth, kWindowHeight, 1,
-                               0, 0, 1)) {
+  if (!host::OpenRenderSurface(host::WindowHandle(kWindow), 0, 0, kWindowWidth, kWindowHeight, 1, 0,
+                               0, 1)) {
     return Exit::kFailure;
   }
   engine::OpenGraphics(host::WindowHandle(kWindow));

@@ -1,5 +1,7 @@
 #include "soft/device.h"
 
+#include <typeinfo>
+
 #include "soft/adapter.h"
 #include "soft/buffers.h"
 #include "soft/presenter.h"
@@ -24,7 +26,10 @@ bool HasOneVertexProcessingMode(DWORD flags) {
 }  // namespace
 
 Device::Device(IDirect3D9* direct3d, HWND focusWindow, DWORD behaviorFlags)
-    : direct3d_(direct3d), focusWindow_(focusWindow), behaviorFlags_(behaviorFlags) {
+    : direct3d_(direct3d),
+      focusWindow_(focusWindow),
+      behaviorFlags_(behaviorFlags),
+      scheduledLoss_(ScheduledLoss()) {
   direct3d_->AddRef();
 }
 
@@ -122,8 +127,11 @@ void Device::AddJournal(std::string_view entry) {
   if (journalOn_) journal_.emplace_back(entry);
 }
 
+// Every sprite request asks for the device several times. Device is final, so comparing the
+// exact type answers what dynamic_cast would, without walking the class hierarchy.
 Device* AsDevice(IDirect3DDevice9* device) {
-  return dynamic_cast<Device*>(device);
+  if (device == nullptr || typeid(*device) != typeid(Device)) return nullptr;
+  return static_cast<Device*>(device);
 }
 
 }  // namespace soft

@@ -14,6 +14,7 @@
 
 #include "soft/com_object.h"
 #include "soft/device_state.h"
+#include "soft/loss_schedule.h"
 
 struct SDL_Window;
 
@@ -187,6 +188,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
 
   Loss loss_ = Loss::kNone;
   int forcedPresentations_ = 0;  // presentations a forced loss still answers with DEVICELOST
+  LossSchedule scheduledLoss_;   // the whole-program test hook's loss, counted down by Present
 
   bool journalOn_ = false;
   std::vector<std::string> journal_;

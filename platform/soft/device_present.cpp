@@ -42,6 +42,8 @@ HRESULT Device::Present(CONST RECT* pSourceRect, CONST RECT* pDestRect, HWND hDe
   // Presenting runs every frame and allocates nothing unless someone reads the journal.
   if (journalOn_)
     AddJournal("Present src=" + Describe(pSourceRect) + " dst=" + Describe(pDestRect));
+  if (scheduledLoss_.afterPresentations > 0 && --scheduledLoss_.afterPresentations == 0)
+    ForceLoss(scheduledLoss_.presentations);
   if (loss_ != Loss::kNone) {
     if (loss_ == Loss::kLost && forcedPresentations_ > 0 && --forcedPresentations_ == 0) {
       loss_ = Loss::kNotReset;

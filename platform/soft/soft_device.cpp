@@ -1,6 +1,8 @@
 // The software device's extras for D3DX, tests and tools.
 #include "soft/soft_device.h"
 
+#include <typeinfo>
+
 #include "soft/device.h"
 #include "soft/texture.h"
 
@@ -16,9 +18,10 @@ RenderTarget TargetOf(IDirect3DDevice9* device) {
   return soft != nullptr ? soft->Target() : RenderTarget{};
 }
 
+// Texture is final: the exact type test is dynamic_cast's answer at a comparison's cost.
 const TextureData* DataOf(IDirect3DBaseTexture9* texture) {
-  const auto* soft = dynamic_cast<const Texture*>(texture);
-  return soft != nullptr ? &soft->Data() : nullptr;
+  if (texture == nullptr || typeid(*texture) != typeid(Texture)) return nullptr;
+  return &static_cast<const Texture*>(texture)->Data();
 }
 
 void EnableJournal(IDirect3DDevice9* device, bool on) {

@@ -10,69 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "support/launcher_sandbox.h"
-#include "virtual_display.h"
-#include "x11_helpers.h"
+#include "support/launcher_run.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using testsupport::ChildProcess;
+using e2e::kExitLimit;
+using e2e::LauncherRun;
 using testsupport::Eventually;
 using testsupport::ProcessGone;
 
-constexpr auto kStartLimit = 60s;
-constexpr auto kExitLimit = 30s;
-const std::string kTitle = "Zantolo V0.9A";
 const std::vector<std::string> kPlayerArguments = {"-soundvolume", "80", "152.sid"};
 const std::vector<std::string> kWindowed = {"-v", "5", "fzero.sfc"};
 const std::vector<std::string> kFullScreen = {"-v", "19", "fzero.sfc"};
-
-class LauncherRun {
- public:
-  explicit LauncherRun(e2e::StandIns standIns = {}, bool withDisplay = true)
-      : sandbox_(standIns) {
-    testsupport::ChildOptions options;
-    options.workingDirectory = sandbox_.path();
-    options.stderrPath = sandbox_.File("stderr.txt");
-    options.environment["WAYLAND_DISPLAY"] = std::nullopt;
-    options.environment["SDL_VIDEODRIVER"] = std::nullopt;
-    if (withDisplay) {
-      display_ = std::make_unique<testsupport::VirtualDisplay>();
-      options.environment["DISPLAY"] = display_->name();
-    } else {
-      options.environment["DISPLAY"] = std::nullopt;
-    }
-    launcher_ = std::make_unique<ChildProcess>(std::vector<std::string>{ZANTOLO_LAUNCHER_PATH},
-                                               options);
-  }
-
-  const std::string& display() const { return display_->name(); }
-  e2e::LauncherSandbox& sandbox() { return sandbox_; }
-  ChildProcess& launcher() { return *launcher_; }
-  std::string Stderr() const { return testsupport::ReadFile(sandbox_.File("stderr.txt")); }
-
-  // Waits until the window is shown and the player has started (when there is one).
-  unsigned long WaitUntilRunning(testsupport::XConnection& x, bool expectPlayer = true) {
-    const unsigned long window = x.FindWindow(kTitle, kStartLimit);
-    if (expectPlayer) Eventually([&] { return sandbox_.PlayerPid().has_value(); }, kStartLimit);
-    return window;
-  }
-
-  // Holds keys until the launcher has ended, then lets go; the exit code or nullopt.
-  std::optional<int> HoldUntilExit(const std::vector<std::string>& keys) {
-    testsupport::PressKeys(display(), keys);
-    const std::optional<int> code = launcher_->WaitForExit(kExitLimit);
-    testsupport::ReleaseKeys(display(), keys);
-    return code;
-  }
-
- private:
-  std::unique_ptr<testsupport::VirtualDisplay> display_;
-  e2e::LauncherSandbox sandbox_;
-  std::unique_ptr<ChildProcess> launcher_;
-};
 
 void ExpectPlayerStopped(e2e::LauncherSandbox& sandbox) {
   const std::optional<pid_t> player = sandbox.PlayerPid();
@@ -114,19 +64,18 @@ TEST_P(LaunchKeys, StopThePlayerAndStartTheEmulatorWhichOutlivesTheLauncher) {
   EXPECT_EQ(run.HoldUntilExit(GetParam().keys), 0) << run.Stderr();
   ExpectPlayerStopped(run.sandbox());
   ASSERT_TRUE(Eventually([&] { return run.sandbox().EmulatorPid().has_value(); }, 5s));
-  EXPECT_EQ(e2e::Join(*run.sandbox().EmulatorArguments()),
-            e2e::Join(GetParam().emulatorArguments));
+  EXPECT_EQ(e2e::Join(*run.sandbox().EmulatorArguments()), e2e::Join(GetParam().emulatorArguments));
   EXPECT_FALSE(ProcessGone(*run.sandbox().EmulatorPid())) << "the emulator ended with the launcher";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, LaunchKeys,
-    ::testing::Values(LaunchCase{"Key1", {"1"}, kWindowed},
-                      LaunchCase{"Keypad1", {"KP_End"}, kWindowed},
-                      LaunchCase{"Key2", {"2"}, kFullScreen},
-                      LaunchCase{"Keypad2", {"KP_Down"}, kFullScreen},
-                      LaunchCase{"OneAndTwoTogetherIsOne", {"1", "2"}, kWindowed}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, LaunchKeys,
+                         ::testing::Values(LaunchCase{"Key1", {"1"}, kWindowed},
+                                           LaunchCase{"Keypad1", {"KP_End"}, kWindowed},
+                                           LaunchCase{"Key2", {"2"}, kFullScreen},
+                                           LaunchCase{"Keypad2", {"KP_Down"}, kFullScreen},
+                                           LaunchCase{
+                                               "OneAndTwoTogetherIsOne", {"1", "2"}, kWindowed}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 enum class QuitWay { kEscape, kCloseBox, kSigterm, kSigint, kSighup };
 
@@ -140,14 +89,22 @@ TEST_P(QuitWays, StopThePlayerAndStartNothing) {
 
   std::optional<int> code;
   switch (GetParam()) {
-    case QuitWay::kEscape: code = run.HoldUntilExit({"Escape"}); break;
+    case QuitWay::kEscape:
+      code = run.HoldUntilExit({"Escape"});
+      break;
     case QuitWay::kCloseBox:
       ASSERT_TRUE(x.SendDeleteWindow(window));
       code = run.launcher().WaitForExit(kExitLimit);
       break;
-    case QuitWay::kSigterm: run.launcher().Signal(SIGTERM); break;
-    case QuitWay::kSigint: run.launcher().Signal(SIGINT); break;
-    case QuitWay::kSighup: run.launcher().Signal(SIGHUP); break;
+    case QuitWay::kSigterm:
+      run.launcher().Signal(SIGTERM);
+      break;
+    case QuitWay::kSigint:
+      run.launcher().Signal(SIGINT);
+      break;
+    case QuitWay::kSighup:
+      run.launcher().Signal(SIGHUP);
+      break;
   }
   if (!code) code = run.launcher().WaitForExit(kExitLimit);
   EXPECT_EQ(code, 0) << run.Stderr();
@@ -157,11 +114,16 @@ TEST_P(QuitWays, StopThePlayerAndStartNothing) {
 
 std::string QuitWayName(const ::testing::TestParamInfo<QuitWay>& info) {
   switch (info.param) {
-    case QuitWay::kEscape: return "Escape";
-    case QuitWay::kCloseBox: return "CloseBox";
-    case QuitWay::kSigterm: return "Sigterm";
-    case QuitWay::kSigint: return "Sigint";
-    case QuitWay::kSighup: return "Sighup";
+    case QuitWay::kEscape:
+      return "Escape";
+    case QuitWay::kCloseBox:
+      return "CloseBox";
+    case QuitWay::kSigterm:
+      return "Sigterm";
+    case QuitWay::kSigint:
+      return "Sigint";
+    case QuitWay::kSighup:
+      return "Sighup";
   }
   return "Unknown";
 }
@@ -183,7 +145,9 @@ TEST(Launcher, KeyCountsWhileAnotherWindowHasTheFocus) {
 }
 
 TEST(Launcher, WithoutThePlayerEverythingWorksSilently) {
-  LauncherRun run({.player = false, .emulator = true});
+  e2e::RunOptions options;
+  options.standIns.player = false;
+  LauncherRun run(options);
   testsupport::XConnection x(run.display());
   ASSERT_NE(run.WaitUntilRunning(x, false), 0u) << run.Stderr();
 
@@ -194,7 +158,9 @@ TEST(Launcher, WithoutThePlayerEverythingWorksSilently) {
 }
 
 TEST(Launcher, WithoutTheEmulatorKeyOneJustEnds) {
-  LauncherRun run({.player = true, .emulator = false});
+  e2e::RunOptions options;
+  options.standIns.emulator = false;
+  LauncherRun run(options);
   testsupport::XConnection x(run.display());
   ASSERT_NE(run.WaitUntilRunning(x), 0u) << run.Stderr();
 
@@ -204,7 +170,9 @@ TEST(Launcher, WithoutTheEmulatorKeyOneJustEnds) {
 }
 
 TEST(Launcher, WithoutADisplayTheUserIsToldAndThePlayerStopped) {
-  LauncherRun run({}, false);
+  e2e::RunOptions options;
+  options.withDisplay = false;
+  LauncherRun run(options);
   EXPECT_EQ(run.launcher().WaitForExit(kExitLimit), 0);
   const std::string said = run.Stderr();
   EXPECT_NE(said.find("Error"), std::string::npos) << said;

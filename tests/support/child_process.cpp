@@ -22,8 +22,10 @@ int OpenOutput(const std::string& path) {
 [[noreturn]] void BecomeChild(const std::vector<std::string>& argv, const ChildOptions& options) {
   if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
   for (const auto& [name, value] : options.environment) {
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
   }
   const int in = open("/dev/null", O_RDONLY);
   dup2(in, 0);

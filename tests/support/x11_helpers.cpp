@@ -13,7 +13,9 @@
 namespace testsupport {
 namespace {
 
-Display* AsDisplay(void* d) { return static_cast<Display*>(d); }
+Display* AsDisplay(void* d) {
+  return static_cast<Display*>(d);
+}
 
 Window FindByName(Display* display, Window window, const std::string& title) {
   char* name = nullptr;

@@ -43,7 +43,8 @@ TEST(GoldenFrames, MatchTheReferencesExactly) {
     int differing = 0;
     const shot::Frame diff = Difference(actual, expected, differing);
     if (differing != 0) {
-      const std::string base = std::string(ZANTOLO_BINARY_DIR) + "/golden-" + std::to_string(number);
+      const std::string base =
+          std::string(ZANTOLO_BINARY_DIR) + "/golden-" + std::to_string(number);
       shot::SavePng(actual, base + "-actual.png");
       shot::SavePng(diff, base + "-diff.png");
       ADD_FAILURE() << "frame " << number << ": " << differing << " pixels differ; see " << base

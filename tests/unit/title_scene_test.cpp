@@ -39,11 +39,13 @@ Frame DecodedBackground() {
   return frame;
 }
 
-int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
+int Channel(uint32_t pixel, int shift) {
+  return static_cast<int>((pixel >> shift) & 0xFF);
+}
 
 // Pixels on odd rows (where the overlay is see-through) that differ from the background.
-int DifferingOddRowPixels(const Frame& frame, const Frame& background, int left, int top,
-                          int right, int bottom) {
+int DifferingOddRowPixels(const Frame& frame, const Frame& background, int left, int top, int right,
+                          int bottom) {
   int count = 0;
   for (int y = top | 1; y < bottom; y += 2)
     for (int x = left; x < right; ++x)

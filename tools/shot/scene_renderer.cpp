@@ -21,9 +21,9 @@ SceneRenderer::SceneRenderer(uint32_t seed) {
   if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   host::SeedRandom(seed);
   host::InitHost();
-  if (!host::OpenHostWindow(kWindow, 0, 0, kWidth, kHeight, "Zantolo V0.9A",
-                            host::kWindowTitleBar | host::kWindowSystemMenu |
-                                host::kWindowCentred)) {
+  if (!host::OpenHostWindow(
+          kWindow, 0, 0, kWidth, kHeight, "Zantolo V0.9A",
+          host::kWindowTitleBar | host::kWindowSystemMenu | host::kWindowCentred)) {
     return;
   }
   if (engine::OpenGraphics(host::WindowHandle(kWindow)) != 1) return;
@@ -57,8 +57,8 @@ Frame SceneRenderer::ReadBackBuffer() const {
     frame.height = static_cast<int>(desc.Height);
     frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
     for (int y = 0; y < frame.height; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                          static_cast<size_t>(y) * locked.Pitch);
+      const auto* row = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch);
       // The top byte of an X8R8G8B8 pixel is unused.
       for (int x = 0; x < frame.width; ++x)
         frame.pixels[static_cast<size_t>(y) * frame.width + x] = row[x] & 0x00FFFFFFu;

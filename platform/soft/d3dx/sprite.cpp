@@ -32,10 +32,12 @@ BatchOrder OrderOf(DWORD flags) {
 }
 
 // The source rectangle within level 0, clipped to it; the whole level when none is given.
-RECT SourceRect(IDirect3DTexture9* texture, const RECT* asked) {
-  D3DSURFACE_DESC desc{};
-  texture->GetLevelDesc(0, &desc);
-  RECT whole{0, 0, static_cast<LONG>(desc.Width), static_cast<LONG>(desc.Height)};
+RECT SourceRect(const TextureData& texture, const RECT* asked) {
+  RECT whole{0, 0, 0, 0};
+  if (!texture.levels.empty()) {
+    whole.right = texture.levels[0].width;
+    whole.bottom = texture.levels[0].height;
+  }
   if (asked == nullptr) return whole;
   RECT rect;
   rect.left = std::clamp(asked->left, whole.left, whole.right);
@@ -91,7 +93,7 @@ class Sprite final : public ComObject<ID3DXSprite, IID_ID3DXSprite> {
     const DeviceState* state = StateOf(device_.get());
     if (!begun_ || !batch_.Created() || data == nullptr || state == nullptr)
       return D3DERR_INVALIDCALL;
-    RECT source = SourceRect(texture, sourceRect);
+    RECT source = SourceRect(*data, sourceRect);
     if (source.right <= source.left || source.bottom <= source.top) return D3D_OK;
     SpritePlacement placement;
     if (centre != nullptr) placement.centre = *centre;

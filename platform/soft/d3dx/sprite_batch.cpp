@@ -48,17 +48,31 @@ void SpriteBatch::Release() {
 }
 
 void SpriteBatch::Discard() {
+  Unmap();
   textures_.clear();
   count_ = 0;
 }
 
+HRESULT SpriteBatch::Map() {
+  if (mapped_ != nullptr) return D3D_OK;
+  void* bytes = nullptr;
+  HRESULT hr = storage_->Lock(0, kCapacity * kQuadBytes, &bytes, D3DLOCK_DISCARD);
+  if (FAILED(hr)) return hr;
+  mapped_ = static_cast<uint8_t*>(bytes);
+  return D3D_OK;
+}
+
+void SpriteBatch::Unmap() {
+  if (mapped_ == nullptr) return;
+  storage_->Unlock();
+  mapped_ = nullptr;
+}
+
 HRESULT SpriteBatch::Add(const SpriteQuad& quad, IDirect3DTexture9* texture) {
   if (!storage_ || Full()) return D3DERR_INVALIDCALL;
-  void* slot = nullptr;
-  HRESULT hr = storage_->Lock(count_ * kQuadBytes, kQuadBytes, &slot, 0);
+  HRESULT hr = Map();
   if (FAILED(hr)) return hr;
-  std::memcpy(slot, &quad, kQuadBytes);
-  storage_->Unlock();
+  std::memcpy(mapped_ + count_ * kQuadBytes, &quad, kQuadBytes);
   textures_.push_back(Share(texture));
   ++count_;
   return D3D_OK;
@@ -66,13 +80,10 @@ HRESULT SpriteBatch::Add(const SpriteQuad& quad, IDirect3DTexture9* texture) {
 
 HRESULT SpriteBatch::Draw(BatchOrder order) {
   if (count_ == 0) return D3D_OK;
-  if (!storage_) return D3DERR_INVALIDCALL;
+  if (!storage_ || mapped_ == nullptr) return D3DERR_INVALIDCALL;
   drawing_.resize(count_);
-  void* stored = nullptr;
-  HRESULT hr = storage_->Lock(0, count_ * kQuadBytes, &stored, D3DLOCK_READONLY);
-  if (FAILED(hr)) return hr;
-  std::memcpy(drawing_.data(), stored, count_ * kQuadBytes);
-  storage_->Unlock();
+  std::memcpy(drawing_.data(), mapped_, count_ * kQuadBytes);
+  Unmap();
 
   Order(drawing_, order);
   const DeviceState* state = StateOf(device_);

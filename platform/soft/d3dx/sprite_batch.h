@@ -1,10 +1,12 @@
 // The quads an ID3DXSprite has queued since its last flush, kept in a vertex buffer of the
 // device's default pool (device memory that must be given up before the device can be reset),
-// with a reference on each quad's texture until it has been drawn.
+// with a reference on each quad's texture until it has been drawn. The buffer stays locked
+// from a batch's first quad until the batch is drawn: one lock per batch, not one per quad.
 #pragma once
 
 #include <d3d9.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "soft/d3dx/com_object.h"
@@ -32,8 +34,12 @@ class SpriteBatch {
   void Discard();
 
  private:
+  HRESULT Map();
+  void Unmap();
+
   IDirect3DDevice9* device_;  // the owning sprite holds the reference
   ComPtr<IDirect3DVertexBuffer9> storage_;
+  uint8_t* mapped_ = nullptr;  // the locked buffer while a batch is being queued
   std::vector<ComPtr<IDirect3DTexture9>> textures_;
   std::vector<SpriteQuad> drawing_;  // the batch read back for drawing, kept to reuse its memory
   UINT count_ = 0;

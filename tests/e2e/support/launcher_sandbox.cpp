@@ -66,8 +66,12 @@ std::optional<std::vector<std::string>> LauncherSandbox::PlayerArguments() const
 std::optional<std::vector<std::string>> LauncherSandbox::EmulatorArguments() const {
   return ReadArguments(File("zsnesw.args"));
 }
-std::optional<pid_t> LauncherSandbox::PlayerPid() const { return ReadPid(File("vsid.pid")); }
-std::optional<pid_t> LauncherSandbox::EmulatorPid() const { return ReadPid(File("zsnesw.pid")); }
+std::optional<pid_t> LauncherSandbox::PlayerPid() const {
+  return ReadPid(File("vsid.pid"));
+}
+std::optional<pid_t> LauncherSandbox::EmulatorPid() const {
+  return ReadPid(File("zsnesw.pid"));
+}
 
 std::vector<pid_t> LauncherSandbox::RunningProcesses() const {
   std::vector<pid_t> running;
