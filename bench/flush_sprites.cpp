@@ -80,6 +80,22 @@ void BM_FlushGlyphsAndStars(benchmark::State& state) {
 }
 BENCHMARK(BM_FlushGlyphsAndStars)->Unit(benchmark::kMicrosecond);
 
+// The request path alone: as many one-column glyph requests as the scroller queues, all left
+// of the window, so that everything but the pixel spans is measured.
+void QueueOffscreenColumns() {
+  const engine::Handle glyphs = engine::Engine().sprites.front().handle;
+  constexpr int kColumns = 1000;
+  constexpr int kGlyphSize = 16;
+  for (int i = 0; i < kColumns; ++i)
+    engine2d::QueueSpriteRect(glyphs, -kGlyphSize, i % kGlyphSize, i % kGlyphSize, 0, 1, kGlyphSize,
+                              255);
+}
+
+void BM_FlushOffscreenRequests(benchmark::State& state) {
+  FlushQueued(state, QueueOffscreenColumns);
+}
+BENCHMARK(BM_FlushOffscreenRequests)->Unit(benchmark::kMicrosecond);
+
 void BM_QueueSceneLoad(benchmark::State& state) {
   if (!SceneReady()) {
     state.SkipWithError("no window or device");

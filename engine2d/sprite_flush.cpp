@@ -10,21 +10,37 @@ namespace {
 
 constexpr DWORD kTextBatchFlags = D3DXSPRITE_ALPHABLEND;
 
+// D3DX's vector constructors are library calls; filling the members keeps them off the path
+// that a thousand requests a frame take.
+D3DXVECTOR2 Vector2(float x, float y) {
+  D3DXVECTOR2 v;
+  v.x = x;
+  v.y = y;
+  return v;
+}
+
+D3DXVECTOR3 Vector3(float x, float y, float z) {
+  D3DXVECTOR3 v;
+  v.x = x;
+  v.y = y;
+  v.z = z;
+  return v;
+}
+
 void DrawRequest(IDirect3DDevice9* device, const engine::Sprite& sprite, IDirect3DTexture9* texture,
-                 const engine::SpriteDraw& request) {
+                 const D3DXVECTOR3& centre, const engine::SpriteDraw& request) {
   device->SetRenderState(D3DRS_SRCBLEND, static_cast<DWORD>(request.sourceBlend));
   device->SetRenderState(D3DRS_DESTBLEND, static_cast<DWORD>(request.destinationBlend));
   // The sprite turns about its centre, half the whole texture, so the drawn part's top-left
   // corner stays at (x, y) whatever the scale.
-  const D3DXVECTOR2 scaling(request.scaleX, request.scaleY);
-  const D3DXVECTOR2 translation(request.x + sprite.centreX * request.scaleX,
-                                request.y + sprite.centreY * request.scaleY);
+  const D3DXVECTOR2 scaling = Vector2(request.scaleX, request.scaleY);
+  const D3DXVECTOR2 translation = Vector2(request.x + sprite.centreX * request.scaleX,
+                                          request.y + sprite.centreY * request.scaleY);
   D3DXMATRIX transform;
   D3DXMatrixTransformation2D(&transform, nullptr, 0.0f, &scaling, nullptr, 0.0f, &translation);
   transform._43 = request.depth;
   sprite.batcher->SetTransform(&transform);
   const D3DCOLOR tint = D3DCOLOR_ARGB(request.alpha, 255, 255, 255);
-  const D3DXVECTOR3 centre(sprite.centreX, sprite.centreY, 0.0f);
   sprite.batcher->Draw(texture, request.hasRectangle != 0 ? &request.source : nullptr, &centre,
                        nullptr, tint);
 }
@@ -41,6 +57,7 @@ void FlushSprite(const engine::Sprite& sprite) {
   IDirect3DDevice9* device = state.device;
   IDirect3DTexture9* texture = TextureOf(sprite);
   const bool canDraw = device != nullptr && sprite.batcher != nullptr && texture != nullptr;
+  const D3DXVECTOR3 centre = Vector3(sprite.centreX, sprite.centreY, 0.0f);
   if (sprite.batcher != nullptr) sprite.batcher->Begin(sprite.batchFlags);
   // One pass: this sprite's requests are drawn and dropped, the others close up behind each
   // other in their queue order.
@@ -54,7 +71,7 @@ void FlushSprite(const engine::Sprite& sprite) {
       continue;
     }
     if (!canDraw) continue;
-    DrawRequest(device, sprite, texture, request);
+    DrawRequest(device, sprite, texture, centre, request);
     sprite.batcher->Flush();
   }
   queue.resize(kept);

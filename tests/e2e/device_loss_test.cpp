@@ -18,8 +18,11 @@ using e2e::LauncherRun;
 constexpr const char* kLossHook = "ZANTOLO_TEST_DEVICE_LOSS";
 // Lost after a second of frames, for longer than any test runs.
 constexpr const char* kLostForGood = "60:100000";
-// Lost after a second of frames, for 10 frames (about a second of 100 ms waits).
-constexpr const char* kLostBriefly = "60:10";
+// Lost after a second of frames, for 40 frames (at least four seconds of 100 ms waits).
+constexpr const char* kLostBriefly = "60:40";
+// Grabs this far apart differ while the title screen runs, even in a slow sanitizer build.
+constexpr auto kGrabInterval = 700ms;
+constexpr auto kStateLimit = 90s;
 
 shot::Frame Grab(LauncherRun& run, unsigned long window, const std::string& name) {
   const std::string path = run.sandbox().File(name);
@@ -29,6 +32,20 @@ shot::Frame Grab(LauncherRun& run, unsigned long window, const std::string& name
 
 bool SameFrame(const shot::Frame& a, const shot::Frame& b) {
   return a.width > 0 && a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+// Grabs the window every kGrabInterval until two grabs in a row are the same (frozen) or differ
+// (moving), as asked; false when that did not happen within kStateLimit.
+bool WaitForPicture(LauncherRun& run, unsigned long window, bool frozen) {
+  shot::Frame last = Grab(run, window, "grab.png");
+  const auto deadline = std::chrono::steady_clock::now() + kStateLimit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kGrabInterval);
+    shot::Frame next = Grab(run, window, "grab.png");
+    if (SameFrame(last, next) == frozen) return true;
+    last = std::move(next);
+  }
+  return false;
 }
 
 class DeviceLoss : public ::testing::Test {
@@ -41,7 +58,8 @@ class DeviceLoss : public ::testing::Test {
     x_ = std::make_unique<testsupport::XConnection>(run_->display());
     window_ = run_->WaitUntilRunning(*x_);
     ASSERT_NE(window_, 0u) << run_->Stderr();
-    std::this_thread::sleep_for(3s);
+    ASSERT_TRUE(WaitForPicture(*run_, window_, false)) << "the title screen never moved";
+    ASSERT_TRUE(WaitForPicture(*run_, window_, true)) << "the device was never lost";
   }
 
   std::unique_ptr<LauncherRun> run_;
@@ -52,7 +70,7 @@ class DeviceLoss : public ::testing::Test {
 TEST_F(DeviceLoss, WhileLostThePictureStandsStillAndKeysStillLaunch) {
   StartLost(kLostForGood);
   const shot::Frame before = Grab(*run_, window_, "before.png");
-  std::this_thread::sleep_for(500ms);
+  std::this_thread::sleep_for(2 * kGrabInterval);
   EXPECT_TRUE(SameFrame(before, Grab(*run_, window_, "after.png"))) << "no frame while lost";
 
   EXPECT_EQ(run_->HoldUntilExit({"2"}), 0);
@@ -72,10 +90,7 @@ TEST_F(DeviceLoss, WhileLostTheCloseBoxStillQuits) {
 
 TEST_F(DeviceLoss, AfterABriefLossTheTitleScreenMovesAgain) {
   StartLost(kLostBriefly);
-  std::this_thread::sleep_for(2s);  // past the ten lost frames and their waits
-  const shot::Frame first = Grab(*run_, window_, "first.png");
-  std::this_thread::sleep_for(300ms);
-  EXPECT_FALSE(SameFrame(first, Grab(*run_, window_, "second.png"))) << "frames flow again";
+  EXPECT_TRUE(WaitForPicture(*run_, window_, false)) << "frames flow again";
   EXPECT_EQ(run_->HoldUntilExit({"Escape"}), 0);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -329,6 +331,51 @@ TEST(D3DXMatrixTransformation2D, ScalesBeforeRotatingBeforeTranslating) {
   // (1,0) → scaled (2,0) → turned (0,2) → moved (5,9).
   EXPECT_NEAR(out.x, 5.0f, 1e-5f);
   EXPECT_NEAR(out.y, 9.0f, 1e-5f);
+}
+
+// The sprite's everyday call (no centres, no turns) must give, bit for bit, what the full
+// chain of scalings, turns and translations gives; zero centres take the full chain.
+TEST(D3DXMatrixTransformation2D, ScalingAndTranslationMatchTheFullChainBitForBit) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float denormal = std::numeric_limits<float>::denorm_min();
+  const D3DXVECTOR2 values[] = {
+      {1, 1},
+      {2, -0.5f},
+      {-1, 1},
+      {-0.0f, 0.0f},
+      {0.0f, -0.0f},
+      {denormal, 3e38f},
+      {-3e38f, -denormal},
+      {0.01f, 100},
+      {500.5f, 8},
+      {1e30f, -1e-30f},
+      {-16, 1e-45f},
+      {inf, 1},
+      {1, -inf},
+  };
+  const D3DXVECTOR2 zero(0, 0);
+  for (const D3DXVECTOR2& scaling : values) {
+    for (const D3DXVECTOR2& translation : values) {
+      D3DXMATRIX quick, chain;
+      D3DXMatrixTransformation2D(&quick, nullptr, 0.0f, &scaling, nullptr, -0.0f, &translation);
+      D3DXMatrixTransformation2D(&chain, &zero, 0.0f, &scaling, &zero, 0.0f, &translation);
+      EXPECT_EQ(std::memcmp(&quick, &chain, sizeof quick), 0)
+          << "scaling (" << scaling.x << ", " << scaling.y << "), translation (" << translation.x
+          << ", " << translation.y << ")";
+    }
+  }
+  D3DXMATRIX quick, chain;
+  D3DXMatrixTransformation2D(&quick, nullptr, 0.0f, nullptr, nullptr, 0.0f, &values[1]);
+  D3DXMatrixTransformation2D(&chain, &zero, 0.0f, nullptr, &zero, 0.0f, &values[1]);
+  EXPECT_EQ(std::memcmp(&quick, &chain, sizeof quick), 0);
+  D3DXMatrixTransformation2D(&quick, nullptr, 0.0f, &values[1], nullptr, 0.0f, nullptr);
+  D3DXMatrixTransformation2D(&chain, &zero, 0.0f, &values[1], &zero, 0.0f, nullptr);
+  EXPECT_EQ(std::memcmp(&quick, &chain, sizeof quick), 0);
+  // -0 comes out as +0, as the chain's sums make it.
+  const D3DXVECTOR2 negativeZero(-0.0f, -0.0f);
+  D3DXMatrixTransformation2D(&quick, nullptr, 0.0f, &negativeZero, nullptr, 0.0f, &negativeZero);
+  EXPECT_FALSE(std::signbit(quick._11) || std::signbit(quick._22) || std::signbit(quick._41) ||
+               std::signbit(quick._42));
 }
 
 TEST(D3DXVec3TransformCoord, DividesByW) {

@@ -431,5 +431,29 @@ TEST_F(D3dxSpriteTest, DeviceRecoveryWaitsForTheSpritesMemory) {
   EXPECT_EQ(Rgb(BackBuffer().At(2, 2)), 0x00FF00u);
 }
 
+// A device lost between Draw and Flush: the queued quad is dropped with the sprite's memory,
+// the device can be reset, and the next batch draws normally.
+TEST_F(D3dxSpriteTest, LosingTheDeviceMidBatchDropsTheQueuedQuads) {
+  IDirect3DTexture9* red = Flat(2, 2, Argb(255, 255, 0, 0));
+  IDirect3DTexture9* green = Flat(2, 2, Argb(255, 0, 255, 0));
+  ASSERT_EQ(sprite_->Begin(D3DXSPRITE_ALPHABLEND), D3D_OK);
+  D3DXMATRIX place = Placement(4, 4);
+  sprite_->SetTransform(&place);
+  ASSERT_EQ(sprite_->Draw(red, nullptr, nullptr, nullptr, kWhite), D3D_OK);
+  ASSERT_EQ(sprite_->OnLostDevice(), D3D_OK);
+  EXPECT_EQ(sprite_->Flush(), D3DERR_INVALIDCALL) << "the batch ended with the device memory";
+  device_->EndScene();
+  ASSERT_EQ(device_->Reset(&params_), D3D_OK);
+  ASSERT_EQ(sprite_->OnResetDevice(), D3D_OK);
+
+  device_->SetRenderState(D3DRS_ZENABLE, D3DZB_TRUE);
+  Clear(kBackground);
+  device_->BeginScene();
+  DrawOne(green, Placement(1, 1));
+  Texels screen = BackBuffer();
+  EXPECT_EQ(Rgb(screen.At(2, 2)), 0x00FF00u);
+  EXPECT_EQ(Rgb(screen.At(4, 4)), Rgb(kBackground)) << "the dropped quad never shows";
+}
+
 }  // namespace
 }  // namespace d3dxtest

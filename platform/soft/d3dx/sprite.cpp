@@ -50,7 +50,10 @@ RECT SourceRect(const TextureData& texture, const RECT* asked) {
 class Sprite final : public ComObject<ID3DXSprite, IID_ID3DXSprite> {
  public:
   explicit Sprite(IDirect3DDevice9* device)
-      : device_(Share(device)), batch_(device), transform_(IdentityMatrix()) {}
+      : device_(Share(device)),
+        state_(StateOf(device)),
+        batch_(device),
+        transform_(IdentityMatrix()) {}
 
   HRESULT Create() { return batch_.Create(); }
 
@@ -74,11 +77,10 @@ class Sprite final : public ComObject<ID3DXSprite, IID_ID3DXSprite> {
   }
 
   HRESULT STDMETHODCALLTYPE Begin(DWORD flags) override {
-    DeviceState* state = StateOf(device_.get());
-    if (begun_ || !batch_.Created() || state == nullptr) return D3DERR_INVALIDCALL;
+    if (begun_ || !batch_.Created() || state_ == nullptr) return D3DERR_INVALIDCALL;
     // Assigning into the kept copy reuses its storage: a Begin per frame allocates nothing.
     stateSaved_ = !(flags & D3DXSPRITE_DONOTSAVESTATE);
-    if (stateSaved_) saved_ = *state;
+    if (stateSaved_) saved_ = *state_;
     if (!(flags & D3DXSPRITE_DONOTMODIFY_RENDERSTATE)) ApplySpriteStates(device_.get(), flags);
     if (!(flags & D3DXSPRITE_OBJECTSPACE)) ApplyScreenTransforms(device_.get());
     flags_ = flags;
@@ -90,20 +92,23 @@ class Sprite final : public ComObject<ID3DXSprite, IID_ID3DXSprite> {
                                  CONST D3DXVECTOR3* centre, CONST D3DXVECTOR3* position,
                                  D3DCOLOR colour) override {
     const TextureData* data = texture != nullptr ? DataOf(texture) : nullptr;
-    const DeviceState* state = StateOf(device_.get());
-    if (!begun_ || !batch_.Created() || data == nullptr || state == nullptr)
+    if (!begun_ || !batch_.Created() || data == nullptr || state_ == nullptr)
       return D3DERR_INVALIDCALL;
     RECT source = SourceRect(*data, sourceRect);
     if (source.right <= source.left || source.bottom <= source.top) return D3D_OK;
     SpritePlacement placement;
     if (centre != nullptr) placement.centre = *centre;
     if (position != nullptr) placement.position = *position;
-    D3DMATRIX toTarget = SpriteToTarget(transform_, (flags_ & D3DXSPRITE_OBJECTSPACE) != 0, *state);
+    D3DMATRIX toTarget =
+        SpriteToTarget(transform_, (flags_ & D3DXSPRITE_OBJECTSPACE) != 0, *state_);
     if (batch_.Full()) {
       HRESULT hr = batch_.Draw(OrderOf(flags_));
       if (FAILED(hr)) return hr;
     }
-    return batch_.Add(PlaceQuad(toTarget, data, source, placement, colour), texture);
+    SpriteQuad* quad = batch_.Append(texture);
+    if (quad == nullptr) return D3DERR_INVALIDCALL;
+    PlaceQuad(*quad, toTarget, data, source, placement, colour);
+    return D3D_OK;
   }
 
   HRESULT STDMETHODCALLTYPE Flush() override {
@@ -143,6 +148,7 @@ class Sprite final : public ComObject<ID3DXSprite, IID_ID3DXSprite> {
   }
 
   ComPtr<IDirect3DDevice9> device_;
+  DeviceState* state_;  // the device's, which lives as long as the device
   SpriteBatch batch_;
   D3DXMATRIX transform_;
   DWORD flags_ = 0;

@@ -1,7 +1,7 @@
 #include "soft/d3dx/sprite_batch.h"
 
 #include <algorithm>
-#include <cstring>
+#include <new>
 
 #include "soft/soft_device.h"
 
@@ -31,6 +31,8 @@ void Order(std::vector<SpriteQuad>& quads, BatchOrder order) {
 }
 
 }  // namespace
+
+SpriteBatch::SpriteBatch(IDirect3DDevice9* device) : device_(device), state_(StateOf(device)) {}
 
 HRESULT SpriteBatch::Create() {
   if (storage_) return D3D_OK;
@@ -68,28 +70,30 @@ void SpriteBatch::Unmap() {
   mapped_ = nullptr;
 }
 
-HRESULT SpriteBatch::Add(const SpriteQuad& quad, IDirect3DTexture9* texture) {
-  if (!storage_ || Full()) return D3DERR_INVALIDCALL;
-  HRESULT hr = Map();
-  if (FAILED(hr)) return hr;
-  std::memcpy(mapped_ + count_ * kQuadBytes, &quad, kQuadBytes);
+const SpriteQuad* SpriteBatch::Quads() const {
+  return std::launder(reinterpret_cast<const SpriteQuad*>(mapped_));
+}
+
+SpriteQuad* SpriteBatch::Append(IDirect3DTexture9* texture) {
+  if (!storage_ || Full() || FAILED(Map())) return nullptr;
+  auto* quad = new (mapped_ + count_ * kQuadBytes) SpriteQuad;
   textures_.push_back(Share(texture));
   ++count_;
-  return D3D_OK;
+  return quad;
 }
 
 HRESULT SpriteBatch::Draw(BatchOrder order) {
   if (count_ == 0) return D3D_OK;
   if (!storage_ || mapped_ == nullptr) return D3DERR_INVALIDCALL;
-  drawing_.resize(count_);
-  std::memcpy(drawing_.data(), mapped_, count_ * kQuadBytes);
-  Unmap();
-
-  Order(drawing_, order);
-  const DeviceState* state = StateOf(device_);
-  RenderTarget target = TargetOf(device_);
-  if (state != nullptr)
-    for (const SpriteQuad& quad : drawing_) DrawSpriteQuad(*state, target, quad);
+  const SpriteQuad* quads = Quads();
+  if (order != BatchOrder::kQueued) {
+    sorted_.assign(quads, quads + count_);
+    Order(sorted_, order);
+    quads = sorted_.data();
+  }
+  const RenderTarget target = TargetOf(device_);
+  if (state_ != nullptr)
+    for (UINT i = 0; i < count_; ++i) DrawSpriteQuad(*state_, target, quads[i]);
   Discard();
   return D3D_OK;
 }

@@ -27,6 +27,16 @@ D3DMATRIX ViewportMatrix(const D3DVIEWPORT9& vp) {
   return m;
 }
 
+void DivideByW(SpriteQuad& quad, float w) {
+  quad.m11 /= w;
+  quad.m12 /= w;
+  quad.m21 /= w;
+  quad.m22 /= w;
+  quad.m41 /= w;
+  quad.m42 /= w;
+  quad.z /= w;
+}
+
 }  // namespace
 
 D3DMATRIX SpriteToTarget(const D3DXMATRIX& sprite, bool objectSpace, const DeviceState& state) {
@@ -36,9 +46,8 @@ D3DMATRIX SpriteToTarget(const D3DXMATRIX& sprite, bool objectSpace, const Devic
   return Multiply(toClip, ViewportMatrix(state.viewport));
 }
 
-SpriteQuad PlaceQuad(const D3DMATRIX& m, const TextureData* texture, const RECT& source,
-                     const SpritePlacement& placement, D3DCOLOR colour) {
-  SpriteQuad quad;
+void PlaceQuad(SpriteQuad& quad, const D3DMATRIX& m, const TextureData* texture, const RECT& source,
+               const SpritePlacement& placement, D3DCOLOR colour) {
   quad.texture = texture;
   quad.source = source;
   quad.color = colour;
@@ -47,16 +56,16 @@ SpriteQuad PlaceQuad(const D3DMATRIX& m, const TextureData* texture, const RECT&
   float z = placement.position.z - placement.centre.z;
   float midX = (source.right - source.left) / 2.0f - quad.centreX;
   float midY = (source.bottom - source.top) / 2.0f - quad.centreY;
+  quad.m11 = m._11;
+  quad.m12 = m._12;
+  quad.m21 = m._21;
+  quad.m22 = m._22;
+  quad.m41 = z * m._31 + m._41;
+  quad.m42 = z * m._32 + m._42;
+  quad.z = midX * m._13 + midY * m._23 + z * m._33 + m._43;
   float w = midX * m._14 + midY * m._24 + z * m._34 + m._44;
-  if (w == 0.0f) w = 1.0f;
-  quad.m11 = m._11 / w;
-  quad.m12 = m._12 / w;
-  quad.m21 = m._21 / w;
-  quad.m22 = m._22 / w;
-  quad.m41 = (z * m._31 + m._41) / w;
-  quad.m42 = (z * m._32 + m._42) / w;
-  quad.z = (midX * m._13 + midY * m._23 + z * m._33 + m._43) / w;
-  return quad;
+  // Screen-space matrices leave w at 1, and a division by 1 would change nothing.
+  if (w != 0.0f && w != 1.0f) DivideByW(quad, w);
 }
 
 }  // namespace soft::d3dx

@@ -11,9 +11,10 @@
 
 namespace soft::d3dx {
 
+// Zero unless given: value-initialised, so no library constructor runs for each quad.
 struct SpritePlacement {
-  D3DXVECTOR3 centre{0, 0, 0};
-  D3DXVECTOR3 position{0, 0, 0};
+  D3DXVECTOR3 centre{};
+  D3DXVECTOR3 position{};
 };
 
 // The whole transform from sprite space to render-target pixels and depth for the batch's
@@ -21,8 +22,9 @@ struct SpritePlacement {
 D3DMATRIX SpriteToTarget(const D3DXMATRIX& sprite, bool objectSpace, const DeviceState& state);
 
 // The quad is drawn at one depth, the one at its middle; the transform's part that mixes
-// depth into x and y (a perspective projection) is taken at the middle as well.
-SpriteQuad PlaceQuad(const D3DMATRIX& toTarget, const TextureData* texture, const RECT& source,
-                     const SpritePlacement& placement, D3DCOLOR colour);
+// depth into x and y (a perspective projection) is taken at the middle as well. Every field of
+// quad is set.
+void PlaceQuad(SpriteQuad& quad, const D3DMATRIX& toTarget, const TextureData* texture,
+               const RECT& source, const SpritePlacement& placement, D3DCOLOR colour);
 
 }  // namespace soft::d3dx

@@ -142,16 +142,21 @@ void RestoreState(IDirect3DDevice9* device, const DeviceState& saved) {
   for (int i = 0; i < kRenderStateCount; ++i)
     if (now->renderStates[i] != saved.renderStates[i])
       device->SetRenderState(static_cast<D3DRENDERSTATETYPE>(i), saved.renderStates[i]);
-  for (int stage = 0; stage < kTextureStageCount; ++stage)
+  // Begin touches two stages and one sampler: whole rows that are unchanged are passed over.
+  for (int stage = 0; stage < kTextureStageCount; ++stage) {
+    if (now->stageStates[stage] == saved.stageStates[stage]) continue;
     for (int i = 0; i < kStageStateCount; ++i)
       if (now->stageStates[stage][i] != saved.stageStates[stage][i])
         device->SetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(i),
                                      saved.stageStates[stage][i]);
-  for (int sampler = 0; sampler < kSamplerCount; ++sampler)
+  }
+  for (int sampler = 0; sampler < kSamplerCount; ++sampler) {
+    if (now->samplerStates[sampler] == saved.samplerStates[sampler]) continue;
     for (int i = 0; i < kSamplerStateCount; ++i)
       if (now->samplerStates[sampler][i] != saved.samplerStates[sampler][i])
         device->SetSamplerState(sampler, static_cast<D3DSAMPLERSTATETYPE>(i),
                                 saved.samplerStates[sampler][i]);
+  }
   if (!SameMatrix(now->world, saved.world)) device->SetTransform(D3DTS_WORLD, &saved.world);
   if (!SameMatrix(now->view, saved.view)) device->SetTransform(D3DTS_VIEW, &saved.view);
   if (!SameMatrix(now->projection, saved.projection))

@@ -31,9 +31,10 @@ D3DXMATRIX Scaling2D(const D3DXVECTOR2* scaling) {
   return m;
 }
 
-D3DXMATRIX Chain(const D3DXVECTOR2* scalingCentre, FLOAT scalingRotation,
-                 const D3DXVECTOR2* scaling, const D3DXVECTOR2* rotationCentre, FLOAT rotation,
-                 const D3DXVECTOR2* translation) {
+// Kept out of line: inlined, its nine matrices would burden the common call's frame.
+[[gnu::noinline]] D3DXMATRIX Chain(const D3DXVECTOR2* scalingCentre, FLOAT scalingRotation,
+                                   const D3DXVECTOR2* scaling, const D3DXVECTOR2* rotationCentre,
+                                   FLOAT rotation, const D3DXVECTOR2* translation) {
   const D3DXMATRIX chain[] = {
       Translation2D(scalingCentre, -1.0f),
       Rotation2D(-scalingRotation),
@@ -72,18 +73,20 @@ FLOAT Summed(FLOAT v) {
   return 0.0f + v;
 }
 
-D3DXMATRIX ScalingAndTranslation(const D3DXVECTOR2* scaling, const D3DXVECTOR2* translation) {
-  D3DXMATRIX m;
-  D3DMATRIX& raw = m;
-  raw = D3DMATRIX{};
-  raw._11 = scaling != nullptr ? Summed(scaling->x) : 1.0f;
-  raw._22 = scaling != nullptr ? Summed(scaling->y) : 1.0f;
-  raw._33 = raw._44 = 1.0f;
-  if (translation != nullptr) {
-    raw._41 = Summed(translation->x);
-    raw._42 = Summed(translation->y);
-  }
-  return m;
+// Written straight into the result: a local copied over would be read back as whole rows
+// right after its single stores, which the processor cannot forward quickly.
+void StoreScalingAndTranslation(D3DMATRIX& out, const D3DXVECTOR2* scaling,
+                                const D3DXVECTOR2* translation) {
+  const FLOAT sx = scaling != nullptr ? Summed(scaling->x) : 1.0f;
+  const FLOAT sy = scaling != nullptr ? Summed(scaling->y) : 1.0f;
+  const FLOAT tx = translation != nullptr ? Summed(translation->x) : 0.0f;
+  const FLOAT ty = translation != nullptr ? Summed(translation->y) : 0.0f;
+  out = D3DMATRIX{};
+  out._11 = sx;
+  out._22 = sy;
+  out._33 = out._44 = 1.0f;
+  out._41 = tx;
+  out._42 = ty;
 }
 
 }  // namespace
@@ -94,9 +97,9 @@ D3DXMATRIX* WINAPI D3DXMatrixTransformation2D(D3DXMATRIX* pOut, CONST D3DXVECTOR
                                               CONST D3DXVECTOR2* pTranslation) {
   if (IsScalingAndTranslation(pScalingCenter, ScalingRotation, pScaling, pRotationCenter, Rotation,
                               pTranslation))
-    *pOut = ScalingAndTranslation(pScaling, pTranslation);
+    StoreScalingAndTranslation(*pOut, pScaling, pTranslation);
   else
-    *pOut = Chain(pScalingCenter, ScalingRotation, pScaling, pRotationCenter, Rotation,
-                  pTranslation);
+    *pOut =
+        Chain(pScalingCenter, ScalingRotation, pScaling, pRotationCenter, Rotation, pTranslation);
   return pOut;
 }
