@@ -2,6 +2,8 @@
 // write mask, on the real draw path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "soft/pipeline/pixel_ops.h"
 #include "soft/pipeline/sprite_rows_sse2.h"
 #include "support/pipeline_canvas.h"
@@ -225,5 +227,27 @@ TEST(PipelineBlend, FourPixelRowsMatchTheGeneralBlend) {
     }
   }
 }
+
+}  // namespace
+
+namespace {
+
+#if defined(__SSE2__)
+// The four-pixel rows' division: every 16-bit sum, packed to a byte as the rows pack it.
+TEST(PipelineBlend, FourPixelDivisionRoundsLikeTheOnePixelBlend) {
+  for (uint32_t x = 0; x < 65536; x += 8) {
+    alignas(16) uint16_t lanes[8];
+    for (uint32_t k = 0; k < 8; ++k) lanes[k] = uint16_t(x + k);
+    const __m128i q = soft::pipeline::four_pixel::DivideRounded255(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)));
+    alignas(16) uint8_t bytes[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(q, q));
+    for (uint32_t k = 0; k < 8; ++k) {
+      const uint32_t want = std::min<uint32_t>((x + k + 127) / 255, 255);
+      ASSERT_EQ(bytes[k], want) << x + k;
+    }
+  }
+}
+#endif
 
 }  // namespace

@@ -234,3 +234,92 @@ TEST(PipelineRaster, IndexedDrawUsesBaseVertexAndStartIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+// A turning textured cube in the engine's vertex format, drawn as wireframe.
+std::vector<MeshVertex> WireCube() {
+  const float corner[8][3] = {{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {-.5f, .5f, -.5f},
+                              {.5f, .5f, -.5f},   {-.5f, -.5f, .5f}, {.5f, -.5f, .5f},
+                              {-.5f, .5f, .5f},   {.5f, .5f, .5f}};
+  const int faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                           {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+  const float uv[4][2] = {{0, 0}, {1.3f, 0}, {1.3f, 1.7f}, {-0.2f, 1.7f}};
+  std::vector<MeshVertex> v;
+  uint32_t colour = 0x80FF4020;
+  for (const auto& f : faces)
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      const float* p = corner[f[k]];
+      colour = colour * 1664525u + 1013904223u;
+      v.push_back({p[0], p[1], p[2], p[0], p[1], p[2], colour, uv[k][0], uv[k][1]});
+    }
+  return v;
+}
+
+soft::DeviceState CubeState(int w, int h, float angle) {
+  soft::DeviceState s = PlainState(w, h);
+  s.renderStates[D3DRS_FILLMODE] = D3DFILL_WIREFRAME;
+  for (auto st : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER}) s.samplerStates[0][st] = D3DTEXF_LINEAR;
+  const float yScale = 1 / std::tan(3.14159265f / 8), zn = 1, zf = 100;
+  s.projection = {};
+  s.projection._11 = yScale * h / w;
+  s.projection._22 = yScale;
+  s.projection._33 = zf / (zf - zn);
+  s.projection._34 = 1;
+  s.projection._43 = -zn * zf / (zf - zn);
+  s.world = {};
+  s.world._11 = std::cos(angle);
+  s.world._13 = -std::sin(angle);
+  s.world._22 = 1;
+  s.world._31 = std::sin(angle);
+  s.world._33 = std::cos(angle);
+  s.world._43 = 2.2f;
+  s.world._44 = 1;
+  return s;
+}
+
+// Lines whose texture cascade is a shortcut skip the general fragment; a second stage that
+// passes the current colour on forces the general one and must not change a pixel or a depth.
+TEST(PipelineRaster, WireframeShortcutGivesWhatTheGeneralStagesGive) {
+  soft::TextureData skin;
+  skin.levels.push_back({32, 32, std::vector<uint32_t>(32 * 32)});
+  for (int i = 0; i < 32 * 32; ++i) skin.levels[0].texels[i] = uint32_t(i) * 2654435761u;
+  const std::vector<MeshVertex> cube = WireCube();
+  enum Variant { kTextured, kUntextured, kFlatSpecular, kLit, kBlended };
+  for (Variant variant : {kTextured, kUntextured, kFlatSpecular, kLit, kBlended}) {
+    for (float angle : {0.3f, 1.1f, 2.5f}) {
+      soft::DeviceState fast = CubeState(64, 48, angle);
+      fast.textures[0] = variant == kUntextured ? nullptr : &skin;
+      if (variant == kFlatSpecular) {
+        fast.renderStates[D3DRS_SHADEMODE] = D3DSHADE_FLAT;
+        fast.renderStates[D3DRS_SPECULARENABLE] = TRUE;
+      }
+      if (variant == kLit) {
+        fast.renderStates[D3DRS_LIGHTING] = TRUE;
+        fast.material.Diffuse = {1, 0.8f, 0.6f, 1};
+        fast.lights.push_back({D3DLIGHT9{}, true});
+        fast.lights[0].light.Type = D3DLIGHT_DIRECTIONAL;
+        fast.lights[0].light.Diffuse = {1, 1, 1, 1};
+        fast.lights[0].light.Direction = {0.57735f, -0.57735f, 0.57735f};
+      }
+      if (variant == kBlended) {
+        fast.renderStates[D3DRS_ALPHABLENDENABLE] = TRUE;
+        fast.renderStates[D3DRS_SRCBLEND] = D3DBLEND_SRCALPHA;
+        fast.renderStates[D3DRS_DESTBLEND] = D3DBLEND_INVSRCALPHA;
+      }
+      soft::DeviceState general = fast;
+      general.stageStates[1][D3DTSS_COLOROP] = D3DTOP_SELECTARG1;
+      general.stageStates[1][D3DTSS_COLORARG1] = D3DTA_CURRENT;
+      general.stageStates[1][D3DTSS_ALPHAOP] = D3DTOP_SELECTARG1;
+      general.stageStates[1][D3DTSS_ALPHAARG1] = D3DTA_CURRENT;
+      Canvas a(64, 48, 0xFF102030), b(64, 48, 0xFF102030);
+      DrawList(fast, a, cube, kMeshFvf);
+      DrawList(general, b, cube, kMeshFvf);
+      EXPECT_GT(a.CountNot(0xFF102030), 60) << variant;
+      EXPECT_EQ(a.colour, b.colour) << variant << " at " << angle;
+      EXPECT_EQ(a.depth, b.depth) << variant << " at " << angle;
+    }
+  }
+}
+
+}  // namespace

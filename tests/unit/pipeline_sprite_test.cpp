@@ -3,7 +3,9 @@
 
 #include <limits>
 
+#include "soft/pipeline/pixel_ops.h"
 #include "soft/pipeline/sprite_quad.h"
+#include "soft/pipeline/sprite_spans.h"
 #include "support/pipeline_canvas.h"
 
 namespace {
@@ -306,6 +308,57 @@ TEST(PipelineSprite, GarbageQuadsDrawNothingAndStayInBounds) {
   soft::SpriteQuad none = Quad(t, {0, 0, 4, 4}, 1, 1);
   none.texture = nullptr;
   soft::DrawSpriteQuad(s, target, none);
+}
+
+}  // namespace
+
+namespace {
+
+// The span loops (both sprite paths write through them) against the one-pixel chain of every
+// other primitive, for every setting, tinted or not, mirrored or not, and widths on both sides
+// of the four-pixel groups, including single columns.
+TEST(PipelineSprite, SpriteSpansMatchTheOnePixelChain) {
+  const soft::TextureData t = MakeTexture(67, 3);
+  const soft::PixelLevel& level = t.levels[0];
+  int blocks = 0, changed = 0;  // most blocks must leave a mark, or the test proves nothing
+  for (const BlendSetting& b : kSettings) {
+    const soft::DeviceState s = WithSetting(b, 70, 3);
+    for (D3DCOLOR tint : {0xFFFFFFFFu, 0xC080FF40u}) {
+      for (int step : {1, -1}) {
+        for (int count : {1, 3, 4, 7, 64, 67}) {
+          Canvas spanned = Background(70, 3), chained = Background(70, 3);
+          soft::RenderTarget a = spanned.Target(), c = chained.Target();
+          soft::pipeline::SpriteSpanContext ctx;
+          ctx.ops = soft::pipeline::MakePixelOps(s, a);
+          ctx.z = 30000;
+          ctx.tint = tint;
+          soft::pipeline::SpriteBlock block;
+          block.src = level.texels.data() + (step > 0 ? 0 : count - 1);
+          block.step = step;
+          block.srcRowStep = level.width;
+          block.colour = a.color + 1;
+          block.colourPitch = a.colorPitch;
+          block.depth = a.depth + 1;
+          block.depthPitch = a.depthPitch;
+          block.count = count;
+          block.rows = 3;
+          soft::pipeline::SelectSpriteSpan(ctx)(ctx, block);
+          for (int y = 0; y < 3; ++y)
+            for (int i = 0; i < count; ++i) {
+              uint32_t texel = block.src[y * block.srcRowStep + i * step];
+              if (tint != 0xFFFFFFFF) texel = soft::pipeline::ModulateArgb(texel, tint);
+              const size_t at = size_t(y) * 70 + 1 + i;
+              soft::pipeline::WritePixel(ctx.ops, texel, ctx.z, c.color + at, c.depth + at);
+            }
+          ++blocks;
+          changed += spanned.colour != Background(70, 3).colour;
+          ASSERT_EQ(spanned.colour, chained.colour) << b.src << " width " << count;
+          ASSERT_EQ(spanned.depth, chained.depth) << b.src << " width " << count;
+        }
+      }
+    }
+  }
+  EXPECT_GT(changed, blocks / 2);
 }
 
 }  // namespace

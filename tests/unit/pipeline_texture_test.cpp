@@ -1,8 +1,10 @@
 // Texture sampling (filters, addressing, mip levels) and the texture stages.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
+#include "soft/pipeline/exact_floor.h"
 #include "soft/pipeline/texture_sampler.h"
 #include "soft/pipeline/texture_stages.h"
 #include "support/pipeline_canvas.h"
@@ -301,6 +303,55 @@ TEST(PipelineTexture, StageShortcutsGiveWhatTheGeneralCascadeGives) {
         ASSERT_EQ(a.b, b.b);
         ASSERT_EQ(a.a, b.a);
       }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The bilinear filter against its definition, one channel at a time: 8-bit weights from the
+// fixed-point position, the four texels around it wrapped, the sum rounded.
+TEST(PipelineTexture, BilinearIsTheRoundedWeightedSumOfFourTexels) {
+  constexpr int kW = 7, kH = 5;
+  soft::PixelLevel level{kW, kH, std::vector<uint32_t>(kW * kH)};
+  for (int i = 0; i < kW * kH; ++i) level.texels[i] = uint32_t(i + 1) * 2654435761u;
+  const auto wrap = [](int64_t i, int64_t n) { return ((i % n) + n) % n; };
+  uint32_t seed = 99;
+  for (int k = 0; k < 5000; ++k) {
+    seed = seed * 1664525u + 1013904223u;
+    const double s = (seed >> 8) / double(1 << 24) * 30 - 12;
+    seed = seed * 1664525u + 1013904223u;
+    const double t = (seed >> 8) / double(1 << 24) * 24 - 9;
+    const uint32_t got = soft::pipeline::SampleLevel(level, false, s, t, D3DTEXF_LINEAR,
+                                                     D3DTADDRESS_WRAP, D3DTADDRESS_WRAP, 0);
+    const int64_t fs = int64_t(std::floor((s - 0.5) * 256));
+    const int64_t ft = int64_t(std::floor((t - 0.5) * 256));
+    const uint32_t fx = uint32_t(fs & 255), fy = uint32_t(ft & 255);
+    const int64_t x0 = wrap(fs >> 8, kW), x1 = wrap((fs >> 8) + 1, kW);
+    const int64_t y0 = wrap(ft >> 8, kH), y1 = wrap((ft >> 8) + 1, kH);
+    uint32_t want = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const auto c = [&](int64_t x, int64_t y) {
+        return (level.texels[size_t(y * kW + x)] >> shift) & 0xFF;
+      };
+      const uint32_t sum = c(x0, y0) * (256 - fx) * (256 - fy) + c(x1, y0) * fx * (256 - fy) +
+                           c(x0, y1) * (256 - fx) * fy + c(x1, y1) * fx * fy;
+      want |= ((sum + 32768) >> 16) << shift;
+    }
+    ASSERT_EQ(got, want) << s << ", " << t;
+  }
+}
+
+TEST(PipelineTexture, ExactFloorAgreesWithTheLibrary) {
+  const double values[] = {0.0,      -0.0,      0.5,          -0.5,         1.0,       -1.0,
+                           2.999999, -2.999999, 1e-300,       -1e-300,      123456.75, -123456.75,
+                           4.5e15,   -4.5e15,   2147483647.0, -2147483648.0};
+  for (double v : values) {
+    EXPECT_EQ(soft::pipeline::FloorToInt64(v), int64_t(std::floor(v))) << v;
+    if (std::fabs(v) < 2e9) {
+      EXPECT_EQ(soft::pipeline::FloorToInt(v), int(std::floor(v))) << v;
     }
   }
 }

@@ -16,4 +16,16 @@ struct Fragment {
 void ShadeAndWrite(const DrawContext& ctx, const Fragment& f, const float* flatColours, int px,
                    int py);
 
+// Draws whose cascade is one of the shortcuts (texture_stages.h) read at most the colours and
+// one texture coordinate pair, so their pixels can skip the fragment and the stage loop.
+bool HasDirectShading(const DrawContext& ctx);
+
+// The attributes such a draw reads (ascending indices into Fragment::attr); returns how many.
+int DirectShadingAttrs(const DrawContext& ctx, bool flat, int* indices);
+
+// ShadeAndWrite for those draws at level of detail 0 (lines and points): attr holds at least
+// the attributes DirectShadingAttrs names, perspective-corrected; the same pixel results.
+void ShadeDirectAndWrite(const DrawContext& ctx, const float* attr, const float* flatColours,
+                         float z, int px, int py);
+
 }  // namespace soft::pipeline

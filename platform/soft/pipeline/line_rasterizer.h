@@ -7,12 +7,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "soft/pipeline/exact_floor.h"
 #include "soft/pipeline/viewport.h"
 
 namespace soft::pipeline {
 
 inline int RoundToPixel(double v) {
-  return static_cast<int>(std::floor(v + 0.5));
+  return FloorToInt(v + 0.5);
 }
 
 // Calls pixel(px, py, t) with t the position along the line (0 at the start, 1 at the end).

@@ -5,6 +5,7 @@
 // apply they give the same pixels, because a sample on a texel centre returns that texel.
 #include "soft/pipeline/sprite_quad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -19,6 +20,8 @@ namespace {
 
 // Positions beyond this many pixels are garbage; the rasterizer refuses them anyway.
 constexpr double kMaxPosition = double{1 << 20};
+// Samples taken before they are written, as one row of texels.
+constexpr int kSampleRun = 64;
 
 struct QuadSetup {
   const PixelLevel* level = nullptr;
@@ -99,23 +102,32 @@ void SampleQuad(const QuadSetup& q, const SpriteQuad& quad, const RenderTarget& 
   const double footprint = std::max(std::hypot(dudx, dvdx), std::hypot(dudy, dvdy));
   const DWORD filter = footprint > 1.0 ? sampler.minFilter : sampler.magFilter;
   const bool opaque = quad.texture->format == D3DFMT_X8R8G8B8;
-  const PixelOps& ops = q.span.ops;
+  // The pixels go through the same specialised span loops as copied texels: a run of samples
+  // is a row of texels like any other.
+  const SpriteSpanFn writeSpan = SelectSpriteSpan(q.span);
   const auto shadeSpan = [&](int py, int begin, int end) {
     // Pixel centre (px, py) of the rasterizer is the point (px + 0.5, py + 0.5) of the quad.
     const double y = py + 0.5 - quad.m42;
-    for (int px = begin; px < end; ++px) {
-      const double x = px + 0.5 - quad.m41;
-      const double u = quad.centreX + dudx * x + dudy * y;
-      const double v = quad.centreY + dvdx * x + dvdy * y;
-      uint32_t texel = SampleLevel(*q.level, opaque, static_cast<double>(q.left) + u,
-                                   static_cast<double>(q.top) + v, filter, sampler.addressU,
-                                   sampler.addressV, sampler.border);
-      if (q.span.tint != 0xFFFFFFFF) texel = ModulateArgb(texel, q.span.tint);
-      uint32_t* colour = target.color + static_cast<size_t>(py) * target.colorPitch + px;
-      uint16_t* depth = target.depth != nullptr
-                            ? target.depth + static_cast<size_t>(py) * target.depthPitch + px
-                            : nullptr;
-      WritePixel(ops, texel, q.span.z, colour, depth);
+    uint32_t texels[kSampleRun];
+    for (int runStart = begin; runStart < end; runStart += kSampleRun) {
+      const int count = std::min(kSampleRun, end - runStart);
+      for (int k = 0; k < count; ++k) {
+        const double x = runStart + k + 0.5 - quad.m41;
+        const double u = quad.centreX + dudx * x + dudy * y;
+        const double v = quad.centreY + dvdx * x + dvdy * y;
+        texels[k] = SampleLevel(*q.level, opaque, static_cast<double>(q.left) + u,
+                                static_cast<double>(q.top) + v, filter, sampler.addressU,
+                                sampler.addressV, sampler.border);
+      }
+      SpriteBlock block;
+      block.src = texels;
+      block.colour = target.color + static_cast<size_t>(py) * target.colorPitch + runStart;
+      if (target.depth != nullptr) {
+        block.depth = target.depth + static_cast<size_t>(py) * target.depthPitch + runStart;
+      }
+      block.count = count;
+      block.rows = 1;
+      writeSpan(q.span, block);
     }
   };
   const float ax[3] = {sx[0], sx[1], sx[2]}, ay[3] = {sy[0], sy[1], sy[2]};

@@ -19,30 +19,75 @@ enum class FourPixelBlend { kOpaque, kSrcAlpha, kInvSrcColor };
 #if defined(__SSE2__)
 constexpr bool kHaveFourPixelRows = true;
 
+namespace four_pixel {
+
+// (x + 127) / 255 rounded down, in 16-bit lanes: (t + (t >> 8)) >> 8 with t = x + 128 gives
+// it for every x up to 65025, and at least 255 beyond (where the adds saturate), which the
+// final pack clamps to 255 as the add operation does.
+inline __m128i DivideRounded255(__m128i x) {
+  const __m128i t = _mm_adds_epu16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_adds_epu16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// The alpha of each of two pixels (16-bit lanes) in all four of its lanes.
+inline __m128i SpreadAlpha(__m128i s16) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3)),
+                             _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// s·fs + d·(255 − a) for two pixels, fs = a (SRCALPHA) or 255 − s (INVSRCCOLOR).
+template <FourPixelBlend kBlend>
+inline __m128i BlendHalf(__m128i s16, __m128i d16) {
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i a = SpreadAlpha(s16);
+  const __m128i srcFactor = kBlend == FourPixelBlend::kSrcAlpha ? a : _mm_sub_epi16(full, s16);
+  const __m128i x =
+      _mm_adds_epu16(_mm_mullo_epi16(s16, srcFactor), _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
+  return DivideRounded255(x);
+}
+
+inline bool AllOpaque(__m128i s) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255))) == 0xFFFF;
+}
+
+// The blended value of four pixels (alpha byte set).
+template <FourPixelBlend kBlend>
+inline __m128i BlendFour(__m128i s, __m128i d) {
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  // Four opaque texels blend to themselves under SRCALPHA: skip the arithmetic.
+  if (kBlend == FourPixelBlend::kOpaque || (kBlend == FourPixelBlend::kSrcAlpha && AllOpaque(s))) {
+    return _mm_or_si128(s, opaque);
+  }
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+  const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+  const __m128i lo = BlendHalf<kBlend>(sLo, dLo);
+  const __m128i hi = BlendHalf<kBlend>(sHi, dHi);
+  return _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+}
+
+}  // namespace four_pixel
+
 // Returns how many pixels it drew (a multiple of four); the caller finishes the rest.
 template <bool kAlphaTest, bool kDepth, FourPixelBlend kBlend>
 int FourPixelRow(const uint32_t* src, uint32_t alphaOr, uint32_t alphaRef, uint16_t z,
                  uint32_t* colour, uint16_t* depth, int count) {
-  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i orAlpha = _mm_set1_epi32(static_cast<int>(alphaOr));
   const __m128i ref = _mm_set1_epi32(static_cast<int>(alphaRef));
   const __m128i z16 = _mm_set1_epi16(static_cast<short>(z));
   const __m128i zero = _mm_setzero_si128();
-  const __m128i full = _mm_set1_epi16(255);
-  const __m128i half = _mm_set1_epi16(128);
   int i = 0;
   for (; i + 4 <= count; i += 4) {
     const __m128i s =
         _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), orAlpha);
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + i));
     __m128i pass = _mm_set1_epi32(-1);
     if constexpr (kAlphaTest) {
       pass = _mm_cmpgt_epi32(_mm_srli_epi32(s, 24), ref);
       if (_mm_movemask_epi8(pass) == 0) continue;  // four transparent texels: nothing changes
     }
-    __m128i depthRow = zero;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colour + i));
     if constexpr (kDepth) {
-      depthRow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth + i));
+      const __m128i depthRow = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(depth + i));
       // z ≤ stored exactly when the saturating difference z − stored is 0.
       const __m128i nearer16 = _mm_cmpeq_epi16(_mm_subs_epu16(z16, depthRow), zero);
       pass = _mm_and_si128(pass, _mm_unpacklo_epi16(nearer16, nearer16));
@@ -51,29 +96,7 @@ int FourPixelRow(const uint32_t* src, uint32_t alphaOr, uint32_t alphaRef, uint1
           _mm_or_si128(_mm_and_si128(pass16, z16), _mm_andnot_si128(pass16, depthRow));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(depth + i), written);
     }
-    __m128i value;
-    // Four opaque texels blend to themselves under SRCALPHA: skip the arithmetic.
-    const bool allOpaque =
-        kBlend == FourPixelBlend::kSrcAlpha &&
-        _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_set1_epi32(255))) == 0xFFFF;
-    if (kBlend != FourPixelBlend::kOpaque && !allOpaque) {
-      const auto blendHalf = [&](__m128i s16, __m128i d16) {
-        // The alpha of each pixel in all four of its lanes.
-        __m128i a = _mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 3, 3, 3));
-        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
-        const __m128i srcFactor =
-            kBlend == FourPixelBlend::kSrcAlpha ? a : _mm_sub_epi16(full, s16);
-        const __m128i x = _mm_adds_epu16(_mm_mullo_epi16(s16, srcFactor),
-                                         _mm_mullo_epi16(d16, _mm_sub_epi16(full, a)));
-        const __m128i t = _mm_adds_epu16(x, half);
-        return _mm_srli_epi16(_mm_adds_epu16(t, _mm_srli_epi16(t, 8)), 8);
-      };
-      const __m128i lo = blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-      const __m128i hi = blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-      value = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
-    } else {
-      value = _mm_or_si128(s, opaque);
-    }
+    const __m128i value = four_pixel::BlendFour<kBlend>(s, d);
     const __m128i out = _mm_or_si128(_mm_and_si128(pass, value), _mm_andnot_si128(pass, d));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(colour + i), out);
   }

@@ -110,6 +110,17 @@ void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
   const uint32_t* src = b.src;
   uint32_t* colour = b.colour;
   uint16_t* depth = b.depth;
+  if (b.count == 1) {
+    // A text scroller draws its glyphs a column at a time, a thousand columns a frame: one
+    // pixel a row, without the row loop's set-up.
+    for (int row = 0; row < b.rows; ++row) {
+      PixelStep<A, D, B, Tinted>(r, *src, colour, depth);
+      src += b.srcRowStep;
+      colour += b.colourPitch;
+      if constexpr (D != DepthMode::kOff) depth += b.depthPitch;
+    }
+    return;
+  }
   for (int row = 0; row < b.rows; ++row) {
     Row<A, D, B, Tinted>(r, src, b.step, colour, depth, b.count);
     src += b.srcRowStep;

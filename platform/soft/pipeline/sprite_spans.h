@@ -20,7 +20,8 @@ struct SpriteSpanContext {
 
 // A block of texels copied onto a block of pixels: rows × count, the texels of a row stepping
 // by step (+1, or −1 for a mirrored quad) and rows by srcRowStep; colour and depth rows by their
-// pitches (depth may be null when the depth test is off). One call per quad.
+// pitches (depth may be null when the depth test is off). One call per copied quad, or per
+// run of samples of a sampled one.
 struct SpriteBlock {
   const uint32_t* src = nullptr;
   ptrdiff_t step = 1, srcRowStep = 0;

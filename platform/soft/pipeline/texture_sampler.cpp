@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "soft/pipeline/colour.h"
+#include "soft/pipeline/exact_floor.h"
 #include "soft/pipeline/render_states.h"
 
 namespace soft::pipeline {
@@ -23,7 +24,7 @@ bool IsLinear(DWORD filter) {
 int64_t ToFixed(double v) {
   if (!(v == v)) return 0;  // NaN
   v = std::clamp(v, -kMaxTexelCoordinate, kMaxTexelCoordinate);
-  return static_cast<int64_t>(std::floor(v * kWeightOne));
+  return FloorToInt64(v * kWeightOne);
 }
 
 // i mod n in [0, n); the division only for coordinates more than one repeat away, since
@@ -34,9 +35,8 @@ int64_t Wrap(int64_t i, int64_t n) {
   return ((i % n) + n) % n;
 }
 
-// The texel index for coordinate i, or −1 for the border colour.
-int64_t Address(int64_t i, int64_t n, DWORD mode) {
-  if (i >= 0 && i < n) return i;  // every mode agrees inside the texture
+// The texel index for a coordinate i outside [0, n), or −1 for the border colour.
+int64_t AddressOutside(int64_t i, int64_t n, DWORD mode) {
   switch (mode) {
     case D3DTADDRESS_MIRROR: {
       const int64_t m = Wrap(i, 2 * n);
@@ -53,22 +53,41 @@ int64_t Address(int64_t i, int64_t n, DWORD mode) {
   }
 }
 
+// The texel index for coordinate i, or −1 for the border colour. Small enough to inline, since
+// nearly every coordinate a filter asks for lies inside the texture, where all modes agree.
+inline int64_t Address(int64_t i, int64_t n, DWORD mode) {
+  return i >= 0 && i < n ? i : AddressOutside(i, n, mode);
+}
+
 uint32_t Texel(const PixelLevel& level, bool opaque, int64_t x, int64_t y, uint32_t border) {
   if (x < 0 || y < 0) return border;
   const uint32_t texel = level.texels[static_cast<size_t>(y * level.width + x)];
   return opaque ? (texel | kOpaqueAlpha) : texel;
 }
 
+// Two channels of a texel, each in its own 32-bit half, so that one 64-bit multiply weighs
+// both: a weighted sum of four channels stays below 255 · 2^16 + 2^15, well inside a half.
+uint64_t Spread(uint32_t c, int shift) {
+  return ((c >> shift) & 0xFF) | (static_cast<uint64_t>((c >> (shift + 16)) & 0xFF) << 32);
+}
+
+uint32_t Gather(uint64_t sum, int shift) {
+  constexpr uint64_t kRound = uint64_t{1} << (2 * kWeightBits - 1);
+  const uint64_t v = ((sum + (kRound | (kRound << 32))) >> (2 * kWeightBits)) & 0x000000FF000000FFu;
+  return (static_cast<uint32_t>(v) << shift) | (static_cast<uint32_t>(v >> 32) << (shift + 16));
+}
+
+// Each channel ((c00·w00 + c10·w10 + c01·w01 + c11·w11) + 2^15) >> 16, two channels at a time.
 uint32_t Bilerp(uint32_t c00, uint32_t c10, uint32_t c01, uint32_t c11, uint32_t fx, uint32_t fy) {
-  const uint32_t w00 = (kWeightOne - fx) * (kWeightOne - fy);
-  const uint32_t w10 = fx * (kWeightOne - fy);
-  const uint32_t w01 = (kWeightOne - fx) * fy;
-  const uint32_t w11 = fx * fy;
+  const uint64_t w00 = (kWeightOne - fx) * (kWeightOne - fy);
+  const uint64_t w10 = fx * (kWeightOne - fy);
+  const uint64_t w01 = (kWeightOne - fx) * fy;
+  const uint64_t w11 = fx * fy;
   uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t sum = ((c00 >> shift) & 0xFF) * w00 + ((c10 >> shift) & 0xFF) * w10 +
-                         ((c01 >> shift) & 0xFF) * w01 + ((c11 >> shift) & 0xFF) * w11;
-    out |= ((sum + (1u << (2 * kWeightBits - 1))) >> (2 * kWeightBits)) << shift;
+  for (int shift = 0; shift < 16; shift += 8) {  // blue with red, then green with alpha
+    const uint64_t sum = Spread(c00, shift) * w00 + Spread(c10, shift) * w10 +
+                         Spread(c01, shift) * w01 + Spread(c11, shift) * w11;
+    out |= Gather(sum, shift);
   }
   return out;
 }
