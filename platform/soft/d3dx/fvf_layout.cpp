@@ -2,6 +2,8 @@
 // position (with its blend weights), normal, point size, diffuse, specular, texture sets.
 #include "soft/d3dx/fvf_layout.h"
 
+#include "soft/fvf.h"
+
 #include <d3dx9mesh.h>
 
 #include <algorithm>
@@ -12,8 +14,6 @@ namespace {
 
 constexpr UINT kFloat = sizeof(FLOAT);
 constexpr UINT kXyzBytes = 3 * kFloat;
-constexpr int kTextureFormatShift = 16;
-constexpr DWORD kTextureFormatMask = 3;
 
 UINT PositionBytes(DWORD positionType) {
   switch (positionType) {
@@ -27,19 +27,6 @@ UINT PositionBytes(DWORD positionType) {
     default:
       // D3DFVF_XYZB1…B5: x, y, z and one 32-bit weight more per step of 2 from B1 (6) up.
       return kXyzBytes + (positionType - D3DFVF_XYZRHW) / 2 * kFloat;
-  }
-}
-
-int TextureFloats(DWORD fvf, int set) {
-  switch ((fvf >> (kTextureFormatShift + 2 * set)) & kTextureFormatMask) {
-    case D3DFVF_TEXTUREFORMAT1:
-      return 1;
-    case D3DFVF_TEXTUREFORMAT3:
-      return 3;
-    case D3DFVF_TEXTUREFORMAT4:
-      return 4;
-    default:
-      return 2;
   }
 }
 
@@ -67,7 +54,7 @@ FvfLayout LayoutOf(DWORD fvf) {
   layout.textureSets = std::min<int>(
       static_cast<int>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT), kMaxTextureSets);
   for (int set = 0; set < layout.textureSets; ++set) {
-    layout.textureFloats[set] = TextureFloats(fvf, set);
+    layout.textureFloats[set] = TextureCoordinateCount(fvf, set);
     layout.textureOffset[set] = Take(cursor, layout.textureFloats[set] * kFloat);
   }
   layout.stride = cursor;

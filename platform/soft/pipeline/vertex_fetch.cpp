@@ -1,12 +1,13 @@
 #include "soft/pipeline/vertex_fetch.h"
 
+#include "soft/fvf.h"
+
 #include <cstring>
 
 namespace soft::pipeline {
 namespace {
 
 constexpr int kFloat = 4;
-constexpr int kTexFormatShift = 16;
 
 int BlendWeightCount(DWORD position) {
   switch (position) {
@@ -22,19 +23,6 @@ int BlendWeightCount(DWORD position) {
       return 5;
     default:
       return 0;
-  }
-}
-
-int TexCoordDimensions(DWORD fvf, int set) {
-  switch ((fvf >> (kTexFormatShift + 2 * set)) & 3) {
-    case D3DFVF_TEXTUREFORMAT1:
-      return 1;
-    case D3DFVF_TEXTUREFORMAT3:
-      return 3;
-    case D3DFVF_TEXTUREFORMAT4:
-      return 4;
-    default:
-      return 2;
   }
 }
 
@@ -84,7 +72,7 @@ FvfLayout DescribeFvf(DWORD fvf) {
   layout.texCount = texCount < kMaxTexCoordSets ? texCount : kMaxTexCoordSets;
   for (int set = 0; set < layout.texCount; ++set) {
     layout.texOffset[set] = offset;
-    layout.texDimensions[set] = TexCoordDimensions(fvf, set);
+    layout.texDimensions[set] = TextureCoordinateCount(fvf, set);
     offset += layout.texDimensions[set] * kFloat;
   }
   layout.size = offset;
