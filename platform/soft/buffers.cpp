@@ -49,9 +49,6 @@ HRESULT CheckBufferRequest(UINT length, DWORD usage, D3DPOOL pool) {
   return D3D_OK;
 }
 
-VertexBuffer::VertexBuffer(Device* device, const D3DVERTEXBUFFER_DESC& desc)
-    : storage_(device, desc.Size, desc.Pool), desc_(desc) {}
-
 HRESULT VertexBuffer::Create(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                              IDirect3DVertexBuffer9** buffer) {
   if (buffer == nullptr) return D3DERR_INVALIDCALL;
@@ -77,33 +74,6 @@ HRESULT VertexBuffer::QueryInterface(REFIID riid, void** object) {
                       {IID_IDirect3DVertexBuffer9, static_cast<IDirect3DVertexBuffer9*>(this)}});
 }
 
-HRESULT VertexBuffer::GetDevice(IDirect3DDevice9** ppDevice) {
-  return storage_.GetDevice(ppDevice);
-}
-
-DWORD VertexBuffer::SetPriority(DWORD PriorityNew) {
-  const DWORD previous = priority_;
-  if (desc_.Pool == D3DPOOL_MANAGED) priority_ = PriorityNew;
-  return previous;
-}
-
-HRESULT VertexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD /*Flags*/) {
-  return storage_.Lock(OffsetToLock, SizeToLock, ppbData);
-}
-
-HRESULT VertexBuffer::Unlock() {
-  return storage_.Unlock();
-}
-
-HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* pDesc) {
-  if (pDesc == nullptr) return D3DERR_INVALIDCALL;
-  *pDesc = desc_;
-  return D3D_OK;
-}
-
-IndexBuffer::IndexBuffer(Device* device, const D3DINDEXBUFFER_DESC& desc)
-    : storage_(device, desc.Size, desc.Pool), desc_(desc) {}
-
 HRESULT IndexBuffer::Create(Device* device, UINT length, DWORD usage, D3DFORMAT format,
                             D3DPOOL pool, IDirect3DIndexBuffer9** buffer) {
   if (buffer == nullptr) return D3DERR_INVALIDCALL;
@@ -127,30 +97,6 @@ HRESULT IndexBuffer::QueryInterface(REFIID riid, void** object) {
                      {{kIidUnknown, static_cast<IUnknown*>(this)},
                       {IID_IDirect3DResource9, static_cast<IDirect3DResource9*>(this)},
                       {IID_IDirect3DIndexBuffer9, static_cast<IDirect3DIndexBuffer9*>(this)}});
-}
-
-HRESULT IndexBuffer::GetDevice(IDirect3DDevice9** ppDevice) {
-  return storage_.GetDevice(ppDevice);
-}
-
-DWORD IndexBuffer::SetPriority(DWORD PriorityNew) {
-  const DWORD previous = priority_;
-  if (desc_.Pool == D3DPOOL_MANAGED) priority_ = PriorityNew;
-  return previous;
-}
-
-HRESULT IndexBuffer::Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData, DWORD /*Flags*/) {
-  return storage_.Lock(OffsetToLock, SizeToLock, ppbData);
-}
-
-HRESULT IndexBuffer::Unlock() {
-  return storage_.Unlock();
-}
-
-HRESULT IndexBuffer::GetDesc(D3DINDEXBUFFER_DESC* pDesc) {
-  if (pDesc == nullptr) return D3DERR_INVALIDCALL;
-  *pDesc = desc_;
-  return D3D_OK;
 }
 
 }  // namespace soft

@@ -38,57 +38,67 @@ class BufferStorage {
 // Checks shared by both Create functions.
 HRESULT CheckBufferRequest(UINT length, DWORD usage, D3DPOOL pool);
 
-class VertexBuffer final : public RefCounted<IDirect3DVertexBuffer9> {
+// What both interfaces answer the same way: device, priority (kept for managed buffers only),
+// locking and the description.
+template <typename Interface, typename Description>
+class BufferResource : public RefCounted<Interface> {
+ public:
+  HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** ppDevice) override {
+    return storage_.GetDevice(ppDevice);
+  }
+  DWORD STDMETHODCALLTYPE SetPriority(DWORD PriorityNew) override {
+    const DWORD previous = priority_;
+    if (desc_.Pool == D3DPOOL_MANAGED) priority_ = PriorityNew;
+    return previous;
+  }
+  DWORD STDMETHODCALLTYPE GetPriority() override { return priority_; }
+  void STDMETHODCALLTYPE PreLoad() override {}
+  HRESULT STDMETHODCALLTYPE Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData,
+                                 DWORD /*Flags*/) override {
+    return storage_.Lock(OffsetToLock, SizeToLock, ppbData);
+  }
+  HRESULT STDMETHODCALLTYPE Unlock() override { return storage_.Unlock(); }
+  HRESULT STDMETHODCALLTYPE GetDesc(Description* pDesc) override {
+    if (pDesc == nullptr) return D3DERR_INVALIDCALL;
+    *pDesc = desc_;
+    return D3D_OK;
+  }
+
+  const BufferStorage& Storage() const { return storage_; }
+
+ protected:
+  BufferResource(Device* device, const Description& desc)
+      : storage_(device, desc.Size, desc.Pool), desc_(desc) {}
+
+  BufferStorage storage_;
+  Description desc_;
+  DWORD priority_ = 0;
+};
+
+class VertexBuffer final : public BufferResource<IDirect3DVertexBuffer9, D3DVERTEXBUFFER_DESC> {
  public:
   static HRESULT Create(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                         IDirect3DVertexBuffer9** buffer);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-  HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** ppDevice) override;
-  DWORD STDMETHODCALLTYPE SetPriority(DWORD PriorityNew) override;
-  DWORD STDMETHODCALLTYPE GetPriority() override { return priority_; }
-  void STDMETHODCALLTYPE PreLoad() override {}
   D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
-  HRESULT STDMETHODCALLTYPE Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData,
-                                 DWORD Flags) override;
-  HRESULT STDMETHODCALLTYPE Unlock() override;
-  HRESULT STDMETHODCALLTYPE GetDesc(D3DVERTEXBUFFER_DESC* pDesc) override;
-
-  const BufferStorage& Storage() const { return storage_; }
 
  private:
-  VertexBuffer(Device* device, const D3DVERTEXBUFFER_DESC& desc);
-
-  BufferStorage storage_;
-  D3DVERTEXBUFFER_DESC desc_;
-  DWORD priority_ = 0;
+  VertexBuffer(Device* device, const D3DVERTEXBUFFER_DESC& desc) : BufferResource(device, desc) {}
 };
 
-class IndexBuffer final : public RefCounted<IDirect3DIndexBuffer9> {
+class IndexBuffer final : public BufferResource<IDirect3DIndexBuffer9, D3DINDEXBUFFER_DESC> {
  public:
   static HRESULT Create(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool,
                         IDirect3DIndexBuffer9** buffer);
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-  HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** ppDevice) override;
-  DWORD STDMETHODCALLTYPE SetPriority(DWORD PriorityNew) override;
-  DWORD STDMETHODCALLTYPE GetPriority() override { return priority_; }
-  void STDMETHODCALLTYPE PreLoad() override {}
   D3DRESOURCETYPE STDMETHODCALLTYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
-  HRESULT STDMETHODCALLTYPE Lock(UINT OffsetToLock, UINT SizeToLock, void** ppbData,
-                                 DWORD Flags) override;
-  HRESULT STDMETHODCALLTYPE Unlock() override;
-  HRESULT STDMETHODCALLTYPE GetDesc(D3DINDEXBUFFER_DESC* pDesc) override;
 
-  const BufferStorage& Storage() const { return storage_; }
   bool Is32Bit() const { return desc_.Format == D3DFMT_INDEX32; }
 
  private:
-  IndexBuffer(Device* device, const D3DINDEXBUFFER_DESC& desc);
-
-  BufferStorage storage_;
-  D3DINDEXBUFFER_DESC desc_;
-  DWORD priority_ = 0;
+  IndexBuffer(Device* device, const D3DINDEXBUFFER_DESC& desc) : BufferResource(device, desc) {}
 };
 
 }  // namespace soft

@@ -3,29 +3,13 @@
 
 #include "soft/buffers.h"
 #include "soft/device.h"
+#include "soft/primitive_elements.h"
 
 namespace soft {
 namespace {
 
 bool IsPrimitiveType(D3DPRIMITIVETYPE type) {
   return type >= D3DPT_POINTLIST && type <= D3DPT_TRIANGLEFAN;
-}
-
-// Vertices (or indices) that `count` primitives of `type` take.
-uint64_t ElementsFor(D3DPRIMITIVETYPE type, UINT count) {
-  const uint64_t n = count;
-  switch (type) {
-    case D3DPT_POINTLIST:
-      return n;
-    case D3DPT_LINELIST:
-      return 2 * n;
-    case D3DPT_LINESTRIP:
-      return n + 1;
-    case D3DPT_TRIANGLELIST:
-      return 3 * n;
-    default:  // strips and fans
-      return n + 2;
-  }
 }
 
 UINT IndexSize(bool is32Bit) {
@@ -58,7 +42,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
   const BufferStorage& storage = stream_->Storage();
   const UINT available =
       streamOffset_ < storage.Length() ? (storage.Length() - streamOffset_) / streamStride_ : 0;
-  if (StartVertex + ElementsFor(PrimitiveType, PrimitiveCount) > available) {
+  if (StartVertex + ElementsForPrimitives(PrimitiveType, PrimitiveCount) > available) {
     return D3DERR_INVALIDCALL;
   }
   const VertexInput vertices{storage.Bytes() + streamOffset_, streamStride_, state_.fvf, available};
@@ -74,7 +58,8 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
   if (primCount == 0) return D3D_OK;
   const BufferStorage& indexStorage = indices_->Storage();
   const UINT indexCount = indexStorage.Length() / IndexSize(indices_->Is32Bit());
-  if (startIndex + ElementsFor(PrimitiveType, primCount) > indexCount) return D3DERR_INVALIDCALL;
+  if (startIndex + ElementsForPrimitives(PrimitiveType, primCount) > indexCount)
+    return D3DERR_INVALIDCALL;
   const BufferStorage& storage = stream_->Storage();
   const UINT available =
       streamOffset_ < storage.Length() ? (storage.Length() - streamOffset_) / streamStride_ : 0;
@@ -93,7 +78,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCo
   // Drawing from user memory leaves stream 0 unbound afterwards, as Direct3D documents.
   SetStreamSource(0, nullptr, 0, 0);
   if (PrimitiveCount == 0) return D3D_OK;
-  const auto count = static_cast<UINT>(ElementsFor(PrimitiveType, PrimitiveCount));
+  const auto count = static_cast<UINT>(ElementsForPrimitives(PrimitiveType, PrimitiveCount));
   const VertexInput vertices{static_cast<const uint8_t*>(pVertexStreamZeroData),
                              VertexStreamZeroStride, state_.fvf, count};
   soft::DrawPrimitive(state_, Target(), PrimitiveType, vertices, 0, PrimitiveCount);
@@ -117,7 +102,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinV
   const VertexInput vertices{static_cast<const uint8_t*>(pVertexStreamZeroData),
                              VertexStreamZeroStride, state_.fvf, MinVertexIndex + NumVertices};
   const IndexInput indices{pIndexData, IndexDataFormat == D3DFMT_INDEX32,
-                           static_cast<UINT>(ElementsFor(PrimitiveType, PrimitiveCount))};
+                           static_cast<UINT>(ElementsForPrimitives(PrimitiveType, PrimitiveCount))};
   soft::DrawIndexedPrimitive(state_, Target(), PrimitiveType, vertices, 0, indices, 0,
                              PrimitiveCount);
   return D3D_OK;

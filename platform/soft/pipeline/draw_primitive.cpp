@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "soft/device_state.h"
+#include "soft/primitive_elements.h"
 #include "soft/pipeline/primitive_drawing.h"
 
 namespace soft {
@@ -12,24 +13,9 @@ namespace {
 using pipeline::ClipVertex;
 using pipeline::DrawContext;
 
-// Elements (vertices or indices) a primitive type consumes for n primitives.
+// Elements a draw of n primitives consumes: none at all when it draws nothing.
 uint64_t ElementCount(D3DPRIMITIVETYPE type, uint64_t n) {
-  if (n == 0) return 0;
-  switch (type) {
-    case D3DPT_POINTLIST:
-      return n;
-    case D3DPT_LINELIST:
-      return 2 * n;
-    case D3DPT_LINESTRIP:
-      return n + 1;
-    case D3DPT_TRIANGLELIST:
-      return 3 * n;
-    case D3DPT_TRIANGLESTRIP:
-    case D3DPT_TRIANGLEFAN:
-      return n + 2;
-    default:
-      return 0;
-  }
+  return n == 0 ? 0 : ElementsForPrimitives(type, n);
 }
 
 // Walks the primitives; vertexOf(e) gives the vertex index of element e or −1.
