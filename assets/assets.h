@@ -16,4 +16,7 @@ EmbeddedFile OverlayPicture();     // PNG RGBA scanlines, 1000 × 504
 EmbeddedFile FontSheet();          // PNG RGB glyph sheet, 320 × 48
 EmbeddedFile StarStrip();          // BMP, eight 16 × 16 bubble frames
 
+// The window's icon: PNG RGBA, 48 × 48 (the larger sizes are installed for the desktop).
+EmbeddedFile WindowIcon();
+
 }  // namespace assets

@@ -2,48 +2,19 @@
 // 1000 × 504 back buffer, an empty scene, and a presentation through SDL on the offscreen video
 // driver: immediate (the cost of a frame), and paced to the refresh rate with the launcher's
 // one-millisecond event wait (CPU time against real time is the idle title screen's CPU share).
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <d3d9.h>
 
-#include <cstdlib>
+#include "offscreen_device.h"
 
 namespace {
 
-constexpr int kWidth = 1000;
-constexpr int kHeight = 504;
+constexpr int kWidth = bench::OffscreenDevice::kWidth;
+constexpr int kHeight = bench::OffscreenDevice::kHeight;
 
-struct Rig {
-  SDL_Window* window = nullptr;
-  IDirect3D9* direct3d = nullptr;
-  IDirect3DDevice9* device = nullptr;
-
-  explicit Rig(UINT interval) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, 0);
-    direct3d = Direct3DCreate9(D3D_SDK_VERSION);
-    if (window == nullptr || direct3d == nullptr) return;
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = reinterpret_cast<HWND>(window);
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D16;
-    parameters.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    parameters.PresentationInterval = interval;
-    direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, parameters.hDeviceWindow,
-                           D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device);
-  }
-  ~Rig() {
-    if (device != nullptr) device->Release();
-    if (direct3d != nullptr) direct3d->Release();
-    if (window != nullptr) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
+struct Rig : bench::OffscreenDevice {
+  explicit Rig(UINT interval) : OffscreenDevice(interval, D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) {}
 };
 
 void ClearedAndPresentedFrame(benchmark::State& state) {

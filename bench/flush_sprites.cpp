@@ -3,32 +3,16 @@
 // pictures. Run with SDL_VIDEODRIVER=offscreen (set here when there is no display).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "engine/engine.h"
 #include "engine2d/engine2d.h"
 #include "host/host.h"
 #include "launcher/title_scene.h"
+#include "title_scene_ready.h"
 
 namespace {
 
 constexpr int kScrollerSlot = 0;
 constexpr int kStarStripSlot = 1;
-
-// The title scene, built once per process on an offscreen window.
-bool SceneReady() {
-  static const bool ready = [] {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    host::InitHost();
-    if (!host::OpenHostWindow(0, 0, 0, 1000, 504, "bench",
-                              host::kWindowTitleBar | host::kWindowSystemMenu))
-      return false;
-    if (engine::OpenGraphics(host::WindowHandle(0)) != engine::kOpenOk) return false;
-    launcher::BuildTitleScene();
-    return true;
-  }();
-  return ready;
-}
 
 // What DrawTitleScene queues, with the scroller's line reaching across the whole window (the
 // line's left end at x 0, so it queues a column for every x up to just past the right edge).
@@ -50,7 +34,7 @@ void QueueSceneLoad() {
 
 // FlushSprites alone, inside the frame's scene, of what queue() queued.
 void FlushQueued(benchmark::State& state, void (*queue)()) {
-  if (!SceneReady()) {
+  if (!bench::TitleSceneReady()) {
     state.SkipWithError("no window or device");
     return;
   }
@@ -97,7 +81,7 @@ void BM_FlushOffscreenRequests(benchmark::State& state) {
 BENCHMARK(BM_FlushOffscreenRequests)->Unit(benchmark::kMicrosecond);
 
 void BM_QueueSceneLoad(benchmark::State& state) {
-  if (!SceneReady()) {
+  if (!bench::TitleSceneReady()) {
     state.SkipWithError("no window or device");
     return;
   }
@@ -111,7 +95,7 @@ BENCHMARK(BM_QueueSceneLoad)->Unit(benchmark::kMicrosecond);
 
 // The whole title-scene frame as the launcher draws it, presentation excluded.
 void BM_TitleSceneFrame(benchmark::State& state) {
-  if (!SceneReady()) {
+  if (!bench::TitleSceneReady()) {
     state.SkipWithError("no window or device");
     return;
   }

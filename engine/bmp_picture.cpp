@@ -52,8 +52,10 @@ void ReadPixels(int32_t image, uint32_t width, uint32_t height, uint8_t* pixels)
   HBITMAP bitmap = host::HostImageBitmap(image);
   HDC dc = host::StartImageDrawing(image);
   if (!dc) return;
-  GetDIBits(dc, bitmap, 0, height, pixels, &info, DIB_RGB_COLORS);
+  // GDI reads a bitmap only while no device context holds it: the phase ends first, and its
+  // context stays valid to read with.
   host::StopImageDrawing();
+  GetDIBits(dc, bitmap, 0, height, pixels, &info, DIB_RGB_COLORS);
 }
 
 }  // namespace

@@ -55,12 +55,17 @@ struct MeshLayer {
   Handle texture = 0;  // 0: no texture
 };
 
+// D3DX's matrix and vector types leave their values undefined when default-constructed (their
+// constructors are user-written), so records start from these zeros explicitly.
+inline constexpr D3DMATRIX kZeroMatrix{};
+inline constexpr D3DVECTOR kZeroVector{};
+
 struct MeshEntity {
   Handle handle = 0;
   int32_t kind = kKindMesh;
   ID3DXMesh* mesh = nullptr;
-  D3DXMATRIX world{};
-  D3DXVECTOR3 scale{};
+  D3DXMATRIX world{kZeroMatrix};
+  D3DXVECTOR3 scale{kZeroVector};
   float yaw = 0.0f;
   float pitch = 0.0f;
   float roll = 0.0f;
@@ -72,19 +77,19 @@ struct MeshEntity {
 struct CameraEntity {
   Handle handle = 0;
   int32_t kind = kKindCamera;
-  D3DXMATRIX view{};
+  D3DXMATRIX view{kZeroMatrix};
   float yaw = 0.0f;
   float pitch = 0.0f;
   float roll = 0.0f;
-  D3DXMATRIX projection{};
+  D3DXMATRIX projection{kZeroMatrix};
   float fieldOfView = 0.0f;
   float nearPlane = 0.0f;
   float farPlane = 0.0f;
   int32_t viewportWidth = 0;
   int32_t viewportHeight = 0;
-  D3DXVECTOR3 eye{};
-  D3DXVECTOR3 target{};
-  D3DXVECTOR3 up{};
+  D3DXVECTOR3 eye{kZeroVector};
+  D3DXVECTOR3 target{kZeroVector};
+  D3DXVECTOR3 up{kZeroVector};
   float orthoZoom = 0.0f;
   uint8_t active = 0;
 };

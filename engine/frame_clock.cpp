@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/ntdll/timer_resolution.h"
+
 namespace engine {
 namespace {
 
@@ -12,11 +14,34 @@ bool NtSucceeded(NTSTATUS status) {
   return status >= 0;
 }
 
+using InterruptTimeQuery = VOID(WINAPI*)(PULONGLONG);
+
+constexpr const char* kKernelModules[] = {"kernelbase.dll", "kernel32.dll"};
+
+// The interrupt time proper is told only by Windows 10 and later, so it is looked up rather
+// than linked: a program that names it would not even load on older systems. Both modules of
+// the kernel are loaded in every process; which one exports it differs between versions.
+InterruptTimeQuery FindInterruptTimeQuery() {
+  for (const char* name : kKernelModules) {
+    HMODULE kernel = GetModuleHandleA(name);
+    const FARPROC found = kernel ? GetProcAddress(kernel, "QueryInterruptTime") : nullptr;
+    if (found) return reinterpret_cast<InterruptTimeQuery>(reinterpret_cast<void (*)()>(found));
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 uint64_t ReadFrameClock() {
+  static const InterruptTimeQuery queryInterruptTime = FindInterruptTimeQuery();
   ULONGLONG now = 0;
-  QueryInterruptTime(&now);
+  if (queryInterruptTime) {
+    queryInterruptTime(&now);
+  } else {
+    // Older systems and Wine: the same clock less the time spent suspended, which only a
+    // frame around a suspension would notice.
+    QueryUnbiasedInterruptTime(&now);
+  }
   return now;
 }
 

@@ -45,6 +45,14 @@ void DrawRequest(IDirect3DDevice9* device, const engine::Sprite& sprite, IDirect
                        nullptr, tint);
 }
 
+// Linear both ways, whatever the batcher's Begin chose: a wider filter (some implementations
+// choose anisotropic) lends see-through texels next to visible ones an alpha that passes the
+// alpha test, so they would write depth and draw dark fringes. End restores the filters.
+void UseLinearFiltering(IDirect3DDevice9* device) {
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_LINEAR);
+}
+
 IDirect3DTexture9* TextureOf(const engine::Sprite& sprite) {
   const engine::Texture* record = FindTexture(sprite.texture);
   return record != nullptr ? record->texture : nullptr;
@@ -59,6 +67,7 @@ void FlushSprite(const engine::Sprite& sprite) {
   const bool canDraw = device != nullptr && sprite.batcher != nullptr && texture != nullptr;
   const D3DXVECTOR3 centre = Vector3(sprite.centreX, sprite.centreY, 0.0f);
   if (sprite.batcher != nullptr) sprite.batcher->Begin(sprite.batchFlags);
+  if (canDraw) UseLinearFiltering(device);
   // One pass: this sprite's requests are drawn and dropped, the others close up behind each
   // other in their queue order.
   std::vector<engine::SpriteDraw>& queue = state.drawQueue;

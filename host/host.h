@@ -1,6 +1,7 @@
 // The host toolkit: what the launcher and the engine need of the system beneath them —
 // processes, the window and its events, the rendering-surface gate, the message box, numbered
-// images with pixel drawing, colours and random numbers. Implemented on Linux in host/sdl.
+// images with pixel drawing, colours and random numbers. Implemented on Linux in host/sdl, on
+// Windows in host/win32.
 #pragma once
 
 #include <windows.h>
@@ -55,9 +56,21 @@ HWND WindowHandle(int number);
 // hidden 0 shows the window in its normal state, anything else hides it.
 void SetWindowHidden(int number, int hidden);
 // A queued event if any; else waits up to timeoutMs (−1: no limit) for one, handles it and
-// returns a non-zero code (kCloseRequested for a close request); 0 when none came. After
-// InitHost, SIGINT, SIGTERM and SIGHUP count as a close request too, from then on.
+// returns a non-zero code (kCloseRequested for a close request); 0 when none came. SIGINT,
+// SIGTERM and SIGHUP count as a close request too, even one that came before InitHost.
 int PollWindowEvent(int timeoutMs);
+
+// What the game controllers ask for, read in the background (focus or not), any controller:
+constexpr int kGamepadWindowed = 1;    // A or Start  (as key 1)
+constexpr int kGamepadFullScreen = 2;  // X or Y      (as key 2)
+constexpr int kGamepadQuit = 4;        // B or Back   (as Escape)
+// The bits of the buttons held now; 0 without controllers.
+int HeldGamepadChoices();
+
+// 1 once the display went away under the running program (the X server ended, or another
+// client killed our connection or destroyed our window), else 0; PollWindowEvent then reports a
+// close request, so the frame loop ends the orderly way.
+int DisplayLost();
 
 // Opens the rendering surface on window: its own device, cleared black. Nothing is drawn
 // through it. Returns 1 on success, 0 when there is no window or no device.
@@ -77,7 +90,9 @@ int HostImageWidth(int number);
 int HostImageHeight(int number);
 // The bitmap that holds the pixels (readable with GetDIBits), or 0.
 HBITMAP HostImageBitmap(int number);
-// Begins drawing on the image; returns the drawing phase's device context or 0.
+// Begins drawing on the image; returns the drawing phase's device context or 0. The context
+// stays valid after StopImageDrawing (until EndHost): GDI lets GetDIBits read a bitmap only
+// while no context holds it, so read with it once the phase has ended.
 HDC StartImageDrawing(int number);
 // Sets one pixel of the image being drawn on; (0, 0) is the top left. Outside: ignored.
 void PlotPixel(int x, int y, Color color);
@@ -88,9 +103,17 @@ inline constexpr Color PackColor(int red, int green, int blue) {
          65536u * static_cast<Color>(blue);
 }
 
+// The per-user config file: $XDG_CONFIG_HOME/zantolo/zantolo.toml (~/.config when unset or
+// empty) on Linux, %APPDATA%\zantolo\zantolo.toml on Windows; empty when no home is known.
+std::string UserConfigFile();
+
 // Uniform random integer from 0 to max inclusive (0 for max ≤ 0); seeded from the clock on
 // first use unless SeedRandom came first.
 int RandomInt(int max);
 void SeedRandom(uint32_t seed);
+
+// The per-user config file: $XDG_CONFIG_HOME/zantolo/zantolo.toml (~/.config when unset or
+// empty) on Linux, %APPDATA%\zantolo\zantolo.toml on Windows; empty when no home is known.
+std::string UserConfigFile();
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "launcher/launch_settings.h"
 
 namespace launcher {
 
@@ -12,9 +13,11 @@ struct LauncherState {
   host::ProgramHandle player = 0;
   int lastEvent = 0;
   std::string emulatorParameters;
+  LaunchSettings settings;
 };
 
-// Runs the launcher to its end; the exit code, always 0.
-int RunLauncher();
+// Runs the launcher with the given programs and parameters to its end; the exit code: 0 for the
+// user's ways out, 1 when the window or the graphics could not be opened or the display was lost.
+int RunLauncher(const LaunchSettings& settings = {});
 
 }  // namespace launcher

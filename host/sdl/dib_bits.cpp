@@ -1,4 +1,5 @@
-// GetDIBits for the toolkit's images: 32-bit blue-green-red rows, as GDI hands them out.
+// GetDIBits for the toolkit's images: 32-bit blue-green-red rows, as GDI hands them out, and
+// under GDI's rules: read with a device context, the bitmap not selected into any.
 #include "host/sdl/image_store.h"
 
 #include <windows.h>
@@ -38,7 +39,9 @@ int WINAPI GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, LPV
                      LPBITMAPINFO info, UINT usage) {
   const host::sdl::HostImage* image = host::sdl::ImageOfBitmap(bitmap);
   if (image == nullptr || info == nullptr || usage != DIB_RGB_COLORS) return 0;
-  if (!host::sdl::IsDrawingContext(dc)) return 0;
+  if (!host::sdl::IsToolkitContext(dc)) return 0;
+  // GDI refuses a bitmap that a device context holds, as a drawing phase holds its image's.
+  if (host::sdl::DrawingImage() == image) return 0;
   BITMAPINFOHEADER& header = info->bmiHeader;
   if (!HeaderFits(header, *image)) return 0;
   const size_t rowBytes = static_cast<size_t>(image->width) * kOutBytesPerPixel;

@@ -1,6 +1,9 @@
 #include "host/host.h"
+#include "host/sdl/display_loss.h"
+#include "host/sdl/gamepads.h"
 #include "host/sdl/host_state.h"
 #include "host/sdl/quit_signals.h"
+#include "host/sdl/window_identity.h"
 
 #include <SDL2/SDL.h>
 
@@ -30,12 +33,24 @@ bool OpenDisplay() {
   const bool driverChosen = EnvironmentSet("SDL_VIDEODRIVER");
   if (!driverChosen && !EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY"))
     return false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  {
+    const sdl::WindowClassForVideo windowClass;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  }
   if (!driverChosen && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
   return true;
+}
+
+// Tests look at what the stop step left behind while the launcher is provably still running:
+// ZANTOLO_TEST_END_DELAY_MS holds the end step back that long.
+void DelayEndForTests() {
+  const char* text = std::getenv("ZANTOLO_TEST_END_DELAY_MS");
+  if (text == nullptr) return;
+  const int delayMs = std::atoi(text);
+  if (delayMs > 0) SDL_Delay(static_cast<Uint32>(delayMs));
 }
 
 }  // namespace
@@ -46,7 +61,9 @@ int InitHost() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl::InstallQuitSignals();
   SDL_InitSubSystem(SDL_INIT_EVENTS);
+  sdl::OpenGamepads();
   const bool display = OpenDisplay();
+  if (display) sdl::WatchForDisplayLoss();
   sdl::SetHasDisplay(display);
   initialised = true;
   initResult = display ? 1 : 0;
@@ -54,13 +71,22 @@ int InitHost() {
 }
 
 void EndHost() {
+  DelayEndForTests();
   sdl::CloseRenderSurface();
-  sdl::DestroyAllWindows();
+  const bool lost = sdl::DisplayWasLost();
+  if (lost)
+    sdl::AbandonAllWindows();
+  else
+    sdl::DestroyAllWindows();
   sdl::FreeAllImages();
+  sdl::CloseGamepads();
   if (!initialised) return;
-  SDL_Quit();
+  // SDL's own end would take the windows down the same waiting way; the process ends anyway.
+  if (!lost) SDL_Quit();
   sdl::SetHasDisplay(false);
-  sdl::RestoreQuitSignals();
+  // The handlers stay to the very end: a second Ctrl-C during shutdown must not cut it short.
+  sdl::ForgetQuitRequest();
+  sdl::ForgetDisplayLoss();
   initialised = false;
   initResult = 0;
 }

@@ -15,6 +15,9 @@ SDL_Window* WindowOf(int number);
 // Whether window is the handle of one of our open windows.
 bool IsHostWindow(HWND window);
 void DestroyAllWindows();
+// Forgets the windows without a word to the display: after it was lost, SDL would wait for
+// answers from the server that never come.
+void AbandonAllWindows();
 void FreeAllImages();
 void CloseRenderSurface();
 

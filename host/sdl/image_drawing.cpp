@@ -6,10 +6,13 @@
 namespace host {
 namespace {
 
+// As on Windows, the phases share one device context, made by the first phase and kept until
+// the end step; GetDIBits reads with it once the phase has ended.
+constexpr uintptr_t kToolkitContext = 0x1DC;
+
 struct DrawingPhase {
   sdl::HostImage* image = nullptr;
-  uintptr_t context = 0;      // the current phase's device context, 0 outside a phase
-  uintptr_t lastContext = 0;  // every phase gets a new one, so a stale context never matches
+  uintptr_t context = 0;  // 0 until the first phase and after the end step
 };
 
 DrawingPhase& Phase() {
@@ -23,7 +26,7 @@ HDC StartImageDrawing(int number) {
   sdl::HostImage* image = sdl::FindImageForDrawing(number);
   if (image == nullptr) return nullptr;
   Phase().image = image;
-  Phase().context = ++Phase().lastContext;
+  Phase().context = kToolkitContext;
   return reinterpret_cast<HDC>(Phase().context);
 }
 
@@ -39,15 +42,19 @@ void PlotPixel(int x, int y, Color color) {
 
 void StopImageDrawing() {
   Phase().image = nullptr;
-  Phase().context = 0;
 }
 
 sdl::HostImage* sdl::DrawingImage() {
   return Phase().image;
 }
 
-bool sdl::IsDrawingContext(HDC dc) {
+bool sdl::IsToolkitContext(HDC dc) {
   return Phase().context != 0 && reinterpret_cast<uintptr_t>(dc) == Phase().context;
+}
+
+void sdl::CloseDrawingContext() {
+  StopImageDrawing();
+  Phase().context = 0;
 }
 
 void sdl::ForgetDrawing(const HostImage* image) {

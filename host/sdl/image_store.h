@@ -23,8 +23,10 @@ const HostImage* ImageOfBitmap(HBITMAP bitmap);
 HostImage* FindImageForDrawing(int number);
 // The image being drawn on, or nullptr outside a drawing phase.
 HostImage* DrawingImage();
-// Whether dc is the device context of the current drawing phase.
-bool IsDrawingContext(HDC dc);
+// Whether dc is the drawing phases' device context (valid from the first phase to the end step).
+bool IsToolkitContext(HDC dc);
+// Ends the phase and the device context; the end step calls it after freeing the images.
+void CloseDrawingContext();
 // Ends the drawing phase if it is on image; called before an image goes away.
 void ForgetDrawing(const HostImage* image);
 

@@ -77,6 +77,7 @@ const HostImage* sdl::ImageOfBitmap(HBITMAP bitmap) {
 void sdl::FreeAllImages() {
   for (const auto& [number, image] : Images()) ForgetDrawing(image.get());
   Images().clear();
+  CloseDrawingContext();
 }
 
 HostImage* sdl::FindImageForDrawing(int number) {

@@ -12,9 +12,7 @@
 namespace host::sdl {
 namespace {
 
-constexpr int kExecFailed = 127;
-constexpr unsigned int kFirstInheritedFd = 3;  // after the standard streams
-constexpr int kSignalsToReset[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD};
+constexpr int kSignalsToReset[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGCHLD, SIGQUIT};
 
 // Everything the child needs, prepared before fork: after fork only async-signal-safe calls.
 struct ChildArgs {
@@ -23,13 +21,6 @@ struct ChildArgs {
   pid_t parent;
   int reportFd;
 };
-
-std::vector<char*> ArgvPointers(const LaunchPlan& plan) {
-  std::vector<char*> pointers;
-  for (const std::string& arg : plan.argv) pointers.push_back(const_cast<char*>(arg.c_str()));
-  pointers.push_back(nullptr);
-  return pointers;
-}
 
 [[noreturn]] void FailChild(int reportFd) {
   const int error = errno;
@@ -64,14 +55,26 @@ bool SilenceStandardStreams() {
     // The launcher may have died before the request took hold; then nobody would kill us.
     if (getppid() != args.parent) _exit(kExecFailed);
   }
+  ExecPlan(args.plan, args.argv.data(), args.reportFd);
+}
+
+}  // namespace
+
+std::vector<char*> ArgvPointers(const LaunchPlan& plan) {
+  std::vector<char*> pointers;
+  for (const std::string& arg : plan.argv) pointers.push_back(const_cast<char*>(arg.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+[[noreturn]] void ExecPlan(const LaunchPlan& plan, char* const* argv, int reportFd) {
   ResetSignals();
   // Nothing of ours (display connection, files) is handed on to the program.
   close_range(kFirstInheritedFd, ~0u, CLOSE_RANGE_CLOEXEC);
-  if (args.plan.hidden && !SilenceStandardStreams()) FailChild(args.reportFd);
-  if (!args.plan.directory.empty() && chdir(args.plan.directory.c_str()) != 0)
-    FailChild(args.reportFd);
-  execv(args.plan.path.c_str(), args.argv.data());
-  FailChild(args.reportFd);
+  if (plan.hidden && !SilenceStandardStreams()) FailChild(reportFd);
+  if (!plan.directory.empty() && chdir(plan.directory.c_str()) != 0) FailChild(reportFd);
+  execv(plan.path.c_str(), argv);
+  FailChild(reportFd);
 }
 
 // True when the report pipe closed without a word: exec succeeded.
@@ -84,8 +87,6 @@ bool ExecSucceeded(int readFd) {
   close(readFd);
   return got == 0;
 }
-
-}  // namespace
 
 void ReapChild(pid_t pid) {
   int status = 0;

@@ -17,6 +17,11 @@ struct LaunchPlan {
   bool dieWithUs = false;         // killed when the launcher dies
 };
 
+// Exit code of a child whose program could not be started.
+constexpr int kExecFailed = 127;
+// The first descriptor after the standard streams: from here on everything is ours.
+constexpr unsigned int kFirstInheritedFd = 3;
+
 // Starts a child of ours; its pid, or -1 when the program could not be started (no child is
 // left behind then).
 pid_t SpawnChild(const LaunchPlan& plan);
@@ -25,5 +30,14 @@ pid_t SpawnChild(const LaunchPlan& plan);
 bool SpawnDetached(const LaunchPlan& plan);
 // Waits until the child has ended and reaps it.
 void ReapChild(pid_t pid);
+
+// The argument vector for execv; points into plan, which must outlive it.
+std::vector<char*> ArgvPointers(const LaunchPlan& plan);
+// After fork, in the child: puts back the signal dispositions and mask a program expects, closes
+// what is ours, then becomes the program. On failure errno goes to reportFd and the child ends.
+[[noreturn]] void ExecPlan(const LaunchPlan& plan, char* const* argv, int reportFd);
+// Reads what a child sent through its close-on-exec report pipe: true when the pipe closed
+// without a word, i.e. exec succeeded. Closes readFd.
+bool ExecSucceeded(int readFd);
 
 }  // namespace host::sdl

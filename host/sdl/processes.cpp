@@ -1,10 +1,9 @@
 #include "host/sdl/processes.h"
 
 #include "host/sdl/command_line.h"
+#include "host/sdl/process_guardian.h"
 #include "host/sdl/process_spawn.h"
 #include "host/sdl/program_lookup.h"
-
-#include <signal.h>
 
 #include <map>
 
@@ -15,7 +14,7 @@ namespace {
 // its owner has been reaped, a handle never does.
 struct KeptPrograms {
   ProgramHandle next = 2;  // 1 already means "started, no handle kept"
-  std::map<ProgramHandle, pid_t> running;
+  std::map<ProgramHandle, sdl::GuardedProgram> running;
 };
 
 KeptPrograms& Kept() {
@@ -46,13 +45,17 @@ ProgramHandle StartProgram(const std::string& program, const std::string& parame
   const bool wait = (flags & kStartWait) != 0;
   if (!keep && !wait) return sdl::SpawnDetached(plan) ? 1 : 0;
 
-  const pid_t pid = sdl::SpawnChild(plan);
-  if (pid < 0) return 0;
-  if (wait) sdl::ReapChild(pid);
-  if (!keep) return 1;
+  if (wait) {
+    const pid_t pid = sdl::SpawnChild(plan);
+    if (pid < 0) return 0;
+    sdl::ReapChild(pid);
+    // A program that has already ended keeps its handle, which then names nothing to stop.
+    return keep ? Kept().next++ : 1;
+  }
+  const std::optional<sdl::GuardedProgram> guarded = sdl::SpawnGuarded(plan);
+  if (!guarded) return 0;
   const ProgramHandle handle = Kept().next++;
-  // A program that has already ended keeps its handle, which then names nothing to stop.
-  if (!wait) Kept().running[handle] = pid;
+  Kept().running[handle] = *guarded;
   return handle;
 }
 
@@ -60,15 +63,14 @@ void StopProgram(ProgramHandle program) {
   auto& running = Kept().running;
   const auto found = running.find(program);
   if (found == running.end()) return;
-  kill(found->second, SIGKILL);
-  sdl::ReapChild(found->second);
+  sdl::StopGuarded(found->second);
   running.erase(found);
 }
 
 pid_t sdl::ProcessOfProgram(ProgramHandle program) {
   const auto& running = Kept().running;
   const auto found = running.find(program);
-  return found != running.end() ? found->second : 0;
+  return found != running.end() ? found->second.program : 0;
 }
 
 }  // namespace host

@@ -11,37 +11,50 @@ namespace {
 constexpr std::array kQuitSignals{SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t quitSignalled = 0;
-std::array<struct sigaction, kQuitSignals.size()> previous{};
-bool installed = false;
 
 void OnQuitSignal(int) {
   quitSignalled = 1;
 }
 
+// Runs once every library is loaded but before any of them is initialised (which takes a few
+// milliseconds of its own) and long before main: a signal in the first moments must find its
+// handler already there.
+void InstallAtStart(int, char**, char**) {
+  InstallQuitSignals();
+}
+[[gnu::used,
+  gnu::section(".preinit_array")]] void (*const kInstallAtStart)(int, char**,
+                                                                 char**) = InstallAtStart;
+
 }  // namespace
 
 void InstallQuitSignals() {
-  if (installed) return;
-  quitSignalled = 0;
   struct sigaction action {};
   action.sa_handler = OnQuitSignal;
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a blocking wait should come back early and notice the request.
   action.sa_flags = 0;
-  for (size_t i = 0; i < kQuitSignals.size(); ++i)
-    sigaction(kQuitSignals[i], &action, &previous[i]);
-  installed = true;
-}
-
-void RestoreQuitSignals() {
-  if (!installed) return;
-  for (size_t i = 0; i < kQuitSignals.size(); ++i)
-    sigaction(kQuitSignals[i], &previous[i], nullptr);
-  installed = false;
+  sigset_t quit;
+  sigemptyset(&quit);
+  for (int signal : kQuitSignals) {
+    sigaction(signal, &action, nullptr);
+    sigaddset(&quit, signal);
+  }
+  // A parent that left them blocked would otherwise make the program deaf to them; one already
+  // pending is delivered here, to the handler.
+  sigprocmask(SIG_UNBLOCK, &quit, nullptr);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 bool QuitSignalled() {
   return quitSignalled != 0;
+}
+
+void ForgetQuitRequest() {
+  quitSignalled = 0;
 }
 
 }  // namespace host::sdl

@@ -1,12 +1,17 @@
 // SIGINT, SIGTERM and SIGHUP ask the program to quit the same way the window's close box does,
-// so that every way out stops the music player.
+// so that every way out stops the music player. They are caught from the program's first
+// moments (before main) to its last: a request that comes early is answered once the frame loop
+// asks, and one that comes during the end step changes nothing. SIGPIPE is ignored throughout:
+// a closed standard error must not end the program before the music stops.
 #pragma once
 
 namespace host::sdl {
 
+// Installs the handlers (again, should anyone have replaced them); keeps a pending request.
 void InstallQuitSignals();
-void RestoreQuitSignals();
-// True once one of the signals has arrived since InstallQuitSignals.
+// True once one of the signals has arrived since the program started or the last ForgetQuitRequest.
 bool QuitSignalled();
+// The end step has answered the request; a later signal asks anew.
+void ForgetQuitRequest();
 
 }  // namespace host::sdl

@@ -1,4 +1,5 @@
 #include "host/host.h"
+#include "host/sdl/display_loss.h"
 #include "host/sdl/quit_signals.h"
 
 #include <SDL2/SDL.h>
@@ -12,6 +13,11 @@ namespace {
 // looked at between them.
 constexpr int kWaitSliceMs = 20;
 
+// A lost display or a quit signal answers every poll as the close box would.
+bool MustClose() {
+  return sdl::QuitSignalled() || sdl::DisplayWasLost();
+}
+
 bool IsCloseRequest(const SDL_Event& event) {
   if (event.type == SDL_QUIT) return true;
   return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE;
@@ -24,7 +30,7 @@ int EventCode(const SDL_Event& event) {
 }  // namespace
 
 int PollWindowEvent(int timeoutMs) {
-  if (sdl::QuitSignalled()) return kCloseRequested;
+  if (MustClose()) return kCloseRequested;
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return 0;
   SDL_Event event;
   if (timeoutMs == 0) return SDL_PollEvent(&event) ? EventCode(event) : 0;
@@ -37,9 +43,14 @@ int PollWindowEvent(int timeoutMs) {
       if (now >= deadline) return 0;
       slice = static_cast<int>(std::min<Uint64>(deadline - now, kWaitSliceMs));
     }
-    if (SDL_WaitEventTimeout(&event, slice)) return EventCode(event);
-    if (sdl::QuitSignalled()) return kCloseRequested;
+    if (SDL_WaitEventTimeout(&event, slice))
+      return MustClose() ? kCloseRequested : EventCode(event);
+    if (MustClose()) return kCloseRequested;
   }
+}
+
+int DisplayLost() {
+  return sdl::DisplayWasLost() ? 1 : 0;
 }
 
 }  // namespace host

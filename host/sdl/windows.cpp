@@ -1,6 +1,8 @@
 #include "host/host.h"
+#include "host/sdl/display_loss.h"
 #include "host/sdl/host_state.h"
 #include "host/sdl/window_frame.h"
+#include "host/sdl/window_identity.h"
 
 #include <SDL2/SDL.h>
 
@@ -23,6 +25,7 @@ bool IsOurWindow(HWND window) {
 void CloseWindow(int number) {
   const auto found = Windows().find(number);
   if (found == Windows().end()) return;
+  sdl::ForgetWindow(found->second);
   SDL_DestroyWindow(found->second);
   Windows().erase(found);
 }
@@ -40,7 +43,9 @@ int OpenHostWindow(int number, int x, int y, int innerWidth, int innerHeight,
   if ((flags & kWindowTitleBar) == 0) style |= SDL_WINDOW_BORDERLESS;
   SDL_Window* window = SDL_CreateWindow(title.c_str(), left, top, innerWidth, innerHeight, style);
   if (window == nullptr) return 0;
+  sdl::SetWindowIcon(window);
   sdl::FixWindowFrame(window, innerWidth, innerHeight);
+  sdl::WatchWindow(window);
   Windows()[number] = window;
   return 1;
 }
@@ -71,7 +76,15 @@ bool sdl::IsHostWindow(HWND window) {
 }
 
 void sdl::DestroyAllWindows() {
-  for (const auto& [number, window] : Windows()) SDL_DestroyWindow(window);
+  for (const auto& [number, window] : Windows()) {
+    sdl::ForgetWindow(window);
+    SDL_DestroyWindow(window);
+  }
+  Windows().clear();
+}
+
+void sdl::AbandonAllWindows() {
+  for (const auto& [number, window] : Windows()) sdl::ForgetWindow(window);
   Windows().clear();
 }
 

@@ -543,7 +543,9 @@ typedef enum _D3DMULTISAMPLE_TYPE {
   D3DMULTISAMPLE_FORCE_DWORD = 0x7fffffff
 } D3DMULTISAMPLE_TYPE;
 
-typedef enum _D3DFORMAT {
+// Every DWORD is a format value: D3DX passes D3DFMT_FROM_FILE ((D3DFORMAT)-3) through it, which
+// an enumeration sized by its named values alone could not hold.
+typedef enum _D3DFORMAT : DWORD {
   D3DFMT_UNKNOWN = 0,
   D3DFMT_R8G8B8 = 20,
   D3DFMT_A8R8G8B8 = 21,

@@ -14,8 +14,11 @@
 
 struct D3DXMATRIX;
 
+// As in the SDK, the default constructors are user-written and leave the values undefined, so
+// `D3DXMATRIX m{}` does not zero them either: code that needs zeros says so.
+
 struct D3DXVECTOR2 {
-  D3DXVECTOR2() = default;
+  D3DXVECTOR2() {}
   D3DXVECTOR2(CONST FLOAT* values);
   D3DXVECTOR2(FLOAT x, FLOAT y);
 
@@ -44,7 +47,7 @@ struct D3DXVECTOR2 {
 typedef D3DXVECTOR2* LPD3DXVECTOR2;
 
 struct D3DXVECTOR3 : public D3DVECTOR {
-  D3DXVECTOR3() = default;
+  D3DXVECTOR3() {}
   D3DXVECTOR3(CONST FLOAT* values);
   D3DXVECTOR3(CONST D3DVECTOR& v);
   D3DXVECTOR3(FLOAT x, FLOAT y, FLOAT z);
@@ -72,7 +75,7 @@ struct D3DXVECTOR3 : public D3DVECTOR {
 typedef D3DXVECTOR3* LPD3DXVECTOR3;
 
 struct D3DXVECTOR4 {
-  D3DXVECTOR4() = default;
+  D3DXVECTOR4() {}
   D3DXVECTOR4(CONST FLOAT* values);
   D3DXVECTOR4(CONST D3DVECTOR& xyz, FLOAT w);
   D3DXVECTOR4(FLOAT x, FLOAT y, FLOAT z, FLOAT w);
@@ -103,7 +106,7 @@ typedef D3DXVECTOR4* LPD3DXVECTOR4;
 
 // Row-major, transforming row vectors: p' = p · M, translation in the fourth row.
 struct D3DXMATRIX : public D3DMATRIX {
-  D3DXMATRIX() = default;
+  D3DXMATRIX() {}
   D3DXMATRIX(CONST FLOAT* values);
   D3DXMATRIX(CONST D3DMATRIX& m);
   D3DXMATRIX(FLOAT _11, FLOAT _12, FLOAT _13, FLOAT _14, FLOAT _21, FLOAT _22, FLOAT _23, FLOAT _24,
@@ -140,7 +143,7 @@ typedef D3DXMATRIX* LPD3DXMATRIX;
 
 // Four floats red, green, blue, alpha; converts to and from a packed A8R8G8B8 D3DCOLOR.
 struct D3DXCOLOR {
-  D3DXCOLOR() = default;
+  D3DXCOLOR() {}
   D3DXCOLOR(DWORD argb);
   D3DXCOLOR(CONST FLOAT* values);
   D3DXCOLOR(CONST D3DCOLORVALUE& c);

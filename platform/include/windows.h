@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #define WINAPI
+#define NTAPI
 #define STDMETHODCALLTYPE
 #define STDMETHOD(name) virtual HRESULT STDMETHODCALLTYPE name
 #define STDMETHOD_(type, name) virtual type STDMETHODCALLTYPE name
@@ -31,6 +32,7 @@ typedef uint32_t ULONG;
 typedef int32_t INT;
 typedef uint32_t UINT;
 typedef int32_t BOOL;
+typedef uint8_t BOOLEAN;
 typedef float FLOAT;
 typedef char CHAR;
 typedef int16_t SHORT;
@@ -39,7 +41,6 @@ typedef int64_t LONGLONG;
 typedef uint64_t ULONGLONG;
 typedef uint64_t UINT64;
 typedef int32_t HRESULT;
-typedef int32_t NTSTATUS;
 typedef uintptr_t UINT_PTR;
 typedef intptr_t INT_PTR;
 typedef uintptr_t ULONG_PTR;
@@ -189,15 +190,18 @@ typedef struct tagBITMAPINFO {
 #define MB_OK 0x00000000L
 
 // Kernel.
+typedef intptr_t(WINAPI* FARPROC)();
 void WINAPI Sleep(DWORD milliseconds);
+// nullptr: the program itself; the system's modules (kernel32.dll, kernelbase.dll) are part of
+// the program here, so their names give its handle too.
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName);
-// 100-nanosecond units since the system started; monotonic.
+// The kernel calls this platform provides, by name: QueryInterruptTime,
+// QueryUnbiasedInterruptTime.
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name);
+// 100-nanosecond units since the system started; monotonic, counting time asleep too.
 void WINAPI QueryInterruptTime(PULONGLONG interruptTime);
-// Timer resolution in 100-nanosecond units (ntdll).
-NTSTATUS WINAPI NtQueryTimerResolution(PULONG maximumResolution, PULONG minimumResolution,
-                                       PULONG currentResolution);
-NTSTATUS WINAPI NtSetTimerResolution(ULONG desiredResolution, BOOL setResolution,
-                                     PULONG currentResolution);
+// The same without the time the system spent asleep.
+BOOL WINAPI QueryUnbiasedInterruptTime(PULONGLONG unbiasedTime);
 
 // User and GDI: implemented by the host toolkit, which owns windows and images.
 HWND WINAPI GetParent(HWND window);

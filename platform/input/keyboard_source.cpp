@@ -1,5 +1,7 @@
 #include "input/keyboard_source.h"
 
+#include "input/recent_keyboard_source.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -18,16 +20,23 @@ std::string X11DisplayOf(HWND window) {
   return DisplayString(info.info.x11.display);
 }
 
+// The X server's keymap, one round trip a pass.
+std::unique_ptr<KeyboardSource> OpenX11KeyboardOnce(const char* displayName) {
+  auto source = OpenX11KeyboardSource(displayName);
+  if (!source) return nullptr;
+  return std::make_unique<RecentKeyboardSource>(std::move(source));
+}
+
 }  // namespace
 
 std::unique_ptr<KeyboardSource> OpenKeyboardSource(HWND window) {
   if (window == nullptr) {
-    if (auto source = OpenX11KeyboardSource(nullptr)) return source;
+    if (auto source = OpenX11KeyboardOnce(nullptr)) return source;
     return OpenSdlKeyboardSource();
   }
   const std::string display = X11DisplayOf(window);
   if (!display.empty())
-    if (auto source = OpenX11KeyboardSource(display.c_str())) return source;
+    if (auto source = OpenX11KeyboardOnce(display.c_str())) return source;
   return OpenSdlKeyboardSource();
 }
 

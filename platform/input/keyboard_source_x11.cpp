@@ -13,14 +13,19 @@ constexpr int kKeymapBytes = 32;
 // A connection of our own: it lives as long as the device, whatever happens to the window's.
 class X11KeyboardSource final : public KeyboardSource {
  public:
-  explicit X11KeyboardSource(Display* display) : display_(display) {}
+  explicit X11KeyboardSource(Display* display) : display_(display) {
+    // Should the server go away, Xlib must not end the program: it calls OnBroken instead, and
+    // the host's own handler ends the frame loop the orderly way.
+    XSetIOErrorExitHandler(display_, OnBroken, this);
+  }
   ~X11KeyboardSource() override { XCloseDisplay(display_); }
   X11KeyboardSource(const X11KeyboardSource&) = delete;
   X11KeyboardSource& operator=(const X11KeyboardSource&) = delete;
 
   bool Read(KeyStates& keys) override {
     char keymap[kKeymapBytes] = {};
-    if (!XQueryKeymap(display_, keymap)) return false;
+    // On a broken connection XQueryKeymap still answers, with whatever was in its reply buffer.
+    if (broken_ || !XQueryKeymap(display_, keymap) || broken_) return false;
     keys.fill(0);
     for (int keycode = 0; keycode < kKeymapBytes * 8; ++keycode) {
       if (!(static_cast<unsigned char>(keymap[keycode / 8]) & (1u << (keycode % 8)))) continue;
@@ -31,7 +36,12 @@ class X11KeyboardSource final : public KeyboardSource {
   }
 
  private:
+  static void OnBroken(Display*, void* source) {
+    static_cast<X11KeyboardSource*>(source)->broken_ = true;
+  }
+
   Display* display_;
+  bool broken_ = false;
 };
 
 }  // namespace

@@ -10,6 +10,12 @@ namespace soft {
 
 // Largest texture or back buffer side the device accepts.
 constexpr UINT kMaxSurfaceSide = 8192;
+// Most memory one texture with its mip chain may take: 1024 × 1024 texels of one level, twice
+// the title screen's largest texture. A request for more is refused before anything is
+// allocated, so that no picture or request makes texture creation take seconds or gigabytes
+// (the largest takes a quarter of a second even in the fuzzers' instrumented build). Also what
+// the device reports as its available texture memory.
+constexpr UINT kTextureBudgetBytes = 4u << 20;
 // Refresh rate assumed when the display does not report one.
 constexpr int kDefaultRefreshRate = 60;
 

@@ -1,5 +1,7 @@
 #include "soft/device.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <typeinfo>
 
 #include "soft/adapter.h"
@@ -13,9 +15,6 @@ namespace {
 constexpr DWORD kVertexProcessingFlags = D3DCREATE_SOFTWARE_VERTEXPROCESSING |
                                          D3DCREATE_HARDWARE_VERTEXPROCESSING |
                                          D3DCREATE_MIXED_VERTEXPROCESSING;
-// What the device reports as free texture memory: it lives in system memory, so a generous
-// figure that stays within a UINT.
-constexpr UINT kAvailableTextureMemory = 512u << 20;
 
 bool HasOneVertexProcessingMode(DWORD flags) {
   const DWORD mode = flags & kVertexProcessingFlags;
@@ -31,6 +30,10 @@ Device::Device(IDirect3D9* direct3d, HWND focusWindow, DWORD behaviorFlags)
       behaviorFlags_(behaviorFlags),
       scheduledLoss_(ScheduledLoss()) {
   direct3d_->AddRef();
+  // Drawing everything every frame, for comparison and measurement.
+  const char* fullRedraw = std::getenv("ZANTOLO_FULL_REDRAW");
+  tracking_ = fullRedraw == nullptr || std::strcmp(fullRedraw, "1") != 0;
+  deferring_ = tracking_;
 }
 
 Device::~Device() {
@@ -100,7 +103,7 @@ HRESULT Device::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* pParameters
 }
 
 UINT Device::GetAvailableTextureMem() {
-  return kAvailableTextureMemory;
+  return kTextureBudgetBytes;
 }
 
 HRESULT Device::EvictManagedResources() {
@@ -108,6 +111,11 @@ HRESULT Device::EvictManagedResources() {
 }
 
 RenderTarget Device::Target() {
+  BeforeBackBufferAccess(true);
+  return RawTarget();
+}
+
+RenderTarget Device::RawTarget() {
   RenderTarget target;
   target.color = backBuffer_.texels.data();
   target.colorPitch = backBuffer_.width;

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "soft/com_object.h"
+#include "soft/damage_map.h"
 #include "soft/device_state.h"
+#include "soft/frame_record.h"
 #include "soft/loss_schedule.h"
 
 struct SDL_Window;
@@ -135,13 +137,25 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   HRESULT STDMETHODCALLTYPE LightEnable(DWORD Index, BOOL Enable) override;
   HRESULT STDMETHODCALLTYPE GetLightEnable(DWORD Index, BOOL* pEnable) override;
 
-  // The software device's own extras (soft_device.h).
+  // The software device's own extras (soft_device.h). Target() hands out the back buffer for
+  // reading and writing, so the frame so far is drawn first and the next one drawn whole.
   DeviceState& State() { return state_; }
   RenderTarget Target();
   void EnableJournal(bool on);
   void AddJournal(std::string_view entry);
   const std::vector<std::string>& JournalEntries() const { return journal_; }
   void ForceLoss(int presentations);
+
+  // Damage tracking (device_recording.cpp): the frame's drawing is recorded and deferred until
+  // Present, then redrawn only where it differs from the previous frame's. Whatever reads or
+  // writes what a deferred draw would have touched or read calls in first.
+  void SetDamageTracking(bool on);
+  bool DamageTracking() const { return tracking_; }
+  int64_t RedrawnArea() { return damage_.Area(); }
+  void DrawSprites(const SpriteQuad* quads, UINT count);
+  void BeforeBackBufferAccess(bool write);
+  void BeforeTextureWrite(const PixelLevel* level);
+  void BeforeTextureGone(const TextureData& texture);
 
   // Resources in D3DPOOL_DEFAULT keep Reset from succeeding while they live.
   void AddDefaultPoolResource() { ++defaultPoolResources_; }
@@ -164,6 +178,27 @@ class Device final : public RefCounted<IDirect3DDevice9> {
 
   // device_draw.cpp
   HRESULT CheckDraw(D3DPRIMITIVETYPE type) const;
+
+  // device_recording.cpp
+  RenderTarget RawTarget();
+  void RecordClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z);
+  void RecordDraw(D3DPRIMITIVETYPE type, const VertexInput& vertices, UINT startVertex,
+                  UINT primitiveCount);
+  void RecordIndexedDraw(D3DPRIMITIVETYPE type, const VertexInput& vertices, INT baseVertex,
+                         const IndexInput& indices, UINT startIndex, UINT primitiveCount);
+  bool Recording() const;
+  void Submit(const RecordedItem& item);
+  void NotePendingTexture(const TextureData* texture);
+  bool IsPending(const PixelLevel* level) const;
+  void ExecutePending();
+  void Execute(const RecordedItem& item, const RenderTarget& target) const;
+  bool ClearsEverything(DWORD flags, const ScreenRect& area) const;
+  bool StartsWithFullClear() const;
+  void RestartFrame();
+  void RedrawDamage();
+  // Draws what is still deferred and works out what the window must show again (damage_).
+  void ResolveFrame();
+  void DiscardRecording();
 
   IDirect3D9* direct3d_;
   HWND focusWindow_;
@@ -192,7 +227,21 @@ class Device final : public RefCounted<IDirect3DDevice9> {
 
   bool journalOn_ = false;
   std::vector<std::string> journal_;
+
+  bool tracking_ = true;
+  bool deferring_ = true;  // nothing of current_ has been drawn yet
+  bool redrawAll_ = true;  // previous_ does not describe what the back buffer holds
+  bool fullNext_ = false;  // nor will current_, once drawn
+  RecordedFrame previous_;
+  RecordedFrame current_;
+  std::vector<const TextureData*> pendingTextures_;  // read by deferred items
+  DamageMap damage_;
+  std::vector<ScreenRect> changed_;  // the part of damage_ presented
 };
+
+// Clears colour and/or depth of the viewport or of rectangles within it, inside target's clip.
+void ClearTarget(const RenderTarget& target, const D3DVIEWPORT9& viewport, DWORD count,
+                 const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z);
 
 // The software device behind an interface pointer, or nullptr for any other implementation.
 Device* AsDevice(IDirect3DDevice9* device);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "soft/device.h"
+#include "soft/pipeline/row_prefetch.h"
 
 namespace soft {
 namespace {
@@ -27,8 +28,12 @@ void Fill(T* buffer, int pitch, const Area& area, T value) {
   T* first = buffer + static_cast<size_t>(area.top) * pitch + area.left;
   const auto width = static_cast<size_t>(area.right - area.left);
   std::fill_n(first, width, value);
+  const auto bytes = static_cast<ptrdiff_t>(width * sizeof(T));
   for (int y = area.top + 1; y < area.bottom; ++y) {
-    std::memcpy(first + static_cast<size_t>(y - area.top) * pitch, first, width * sizeof(T));
+    T* row = first + static_cast<size_t>(y - area.top) * pitch;
+    if (y + pipeline::kRowsAhead < area.bottom)
+      pipeline::PrefetchRow(row + pipeline::kRowsAhead * pitch, bytes, true);
+    std::memcpy(row, first, width * sizeof(T));
   }
 }
 
@@ -45,27 +50,34 @@ HRESULT Device::Clear(DWORD Count, CONST D3DRECT* pRects, DWORD Flags, D3DCOLOR 
     return D3DERR_INVALIDCALL;
   }
   if (depth && !(Z >= 0.0f && Z <= 1.0f)) return D3DERR_INVALIDCALL;
+  RecordClear(Count, pRects, Flags, Color, Z);
+  return D3D_OK;
+}
 
-  const D3DVIEWPORT9& v = state_.viewport;
-  const Area viewport{static_cast<int>(v.X), static_cast<int>(v.Y), static_cast<int>(v.X + v.Width),
-                      static_cast<int>(v.Y + v.Height)};
-  const auto depthValue = static_cast<uint16_t>(Z * kDepthScale + 0.5f);
+void ClearTarget(const RenderTarget& target, const D3DVIEWPORT9& v, DWORD count,
+                 const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
+  const Area bounds =
+      Intersect(Area{0, 0, target.width, target.height},
+                Area{target.clipLeft, target.clipTop, target.clipRight, target.clipBottom});
+  const Area viewport =
+      Intersect(bounds, Area{static_cast<int>(v.X), static_cast<int>(v.Y),
+                             static_cast<int>(v.X + v.Width), static_cast<int>(v.Y + v.Height)});
+  const bool depth = (flags & D3DCLEAR_ZBUFFER) != 0 && target.depth != nullptr;
+  const auto depthValue = static_cast<uint16_t>(z * kDepthScale + 0.5f);
   const auto clear = [&](const Area& area) {
     if (area.Empty()) return;
-    if ((Flags & D3DCLEAR_TARGET) != 0) {
-      Fill<uint32_t>(backBuffer_.texels.data(), backBuffer_.width, area, Color);
-    }
-    if (depth) Fill<uint16_t>(depthBuffer_.data(), backBuffer_.width, area, depthValue);
+    if ((flags & D3DCLEAR_TARGET) != 0)
+      Fill<uint32_t>(target.color, target.colorPitch, area, color);
+    if (depth) Fill<uint16_t>(target.depth, target.depthPitch, area, depthValue);
   };
-  if (Count == 0) {
+  if (count == 0) {
     clear(viewport);
-    return D3D_OK;
+    return;
   }
-  for (DWORD i = 0; i < Count; ++i) {
-    const D3DRECT& r = pRects[i];
+  for (DWORD i = 0; i < count; ++i) {
+    const D3DRECT& r = rects[i];
     clear(Intersect(viewport, Area{r.x1, r.y1, r.x2, r.y2}));
   }
-  return D3D_OK;
 }
 
 }  // namespace soft

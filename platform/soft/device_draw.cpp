@@ -1,4 +1,4 @@
-// Scenes and drawing: the bound stream and indices are handed to the pipeline.
+// Scenes and drawing: the bound stream and indices are checked and handed on to be drawn.
 #include <algorithm>
 
 #include "soft/buffers.h"
@@ -46,7 +46,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
     return D3DERR_INVALIDCALL;
   }
   const VertexInput vertices{storage.Bytes() + streamOffset_, streamStride_, state_.fvf, available};
-  soft::DrawPrimitive(state_, Target(), PrimitiveType, vertices, StartVertex, PrimitiveCount);
+  RecordDraw(PrimitiveType, vertices, StartVertex, PrimitiveCount);
   return D3D_OK;
 }
 
@@ -66,8 +66,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
   // Indices that point past the vertices draw nothing; the pipeline checks each one.
   const VertexInput vertices{storage.Bytes() + streamOffset_, streamStride_, state_.fvf, available};
   const IndexInput indices{indexStorage.Bytes(), indices_->Is32Bit(), indexCount};
-  soft::DrawIndexedPrimitive(state_, Target(), PrimitiveType, vertices, BaseVertexIndex, indices,
-                             startIndex, primCount);
+  RecordIndexedDraw(PrimitiveType, vertices, BaseVertexIndex, indices, startIndex, primCount);
   return D3D_OK;
 }
 
@@ -81,7 +80,7 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCo
   const auto count = static_cast<UINT>(ElementsForPrimitives(PrimitiveType, PrimitiveCount));
   const VertexInput vertices{static_cast<const uint8_t*>(pVertexStreamZeroData),
                              VertexStreamZeroStride, state_.fvf, count};
-  soft::DrawPrimitive(state_, Target(), PrimitiveType, vertices, 0, PrimitiveCount);
+  RecordDraw(PrimitiveType, vertices, 0, PrimitiveCount);
   return D3D_OK;
 }
 
@@ -103,8 +102,7 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinV
                              VertexStreamZeroStride, state_.fvf, MinVertexIndex + NumVertices};
   const IndexInput indices{pIndexData, IndexDataFormat == D3DFMT_INDEX32,
                            static_cast<UINT>(ElementsForPrimitives(PrimitiveType, PrimitiveCount))};
-  soft::DrawIndexedPrimitive(state_, Target(), PrimitiveType, vertices, 0, indices, 0,
-                             PrimitiveCount);
+  RecordIndexedDraw(PrimitiveType, vertices, 0, indices, 0, PrimitiveCount);
   return D3D_OK;
 }
 

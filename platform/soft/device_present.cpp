@@ -25,14 +25,20 @@ bool IsEmpty(const RECT& rect) {
   return rect.right <= rect.left || rect.bottom <= rect.top;
 }
 
-// What changed inside the source: the bounding box of the dirty region, or all of it.
-SDL_Rect ChangedPart(const RECT& source, const RGNDATA* dirty) {
-  if (dirty == nullptr) return ToSdl(source);
-  const RECT& bound = dirty->rdh.rcBound;
-  RECT changed{std::max(source.left, bound.left), std::max(source.top, bound.top),
-               std::min(source.right, bound.right), std::min(source.bottom, bound.bottom)};
-  if (IsEmpty(changed)) return SDL_Rect{source.left, source.top, 0, 0};
-  return ToSdl(changed);
+// What changed inside the source: what the device redrew, within the bounding box of the
+// application's dirty region when it gives one.
+void ChangedParts(const RECT& source, const RGNDATA* dirty, const std::vector<ScreenRect>& redrawn,
+                  std::vector<ScreenRect>& changed) {
+  ScreenRect limit{source.left, source.top, source.right, source.bottom};
+  if (dirty != nullptr) {
+    const RECT& bound = dirty->rdh.rcBound;
+    limit = Intersect(limit, ScreenRect{bound.left, bound.top, bound.right, bound.bottom});
+  }
+  changed.clear();
+  for (const ScreenRect& rect : redrawn) {
+    const ScreenRect part = Intersect(rect, limit);
+    if (!part.Empty()) changed.push_back(part);
+  }
 }
 
 }  // namespace
@@ -42,6 +48,7 @@ HRESULT Device::Present(CONST RECT* pSourceRect, CONST RECT* pDestRect, HWND hDe
   // Presenting runs every frame and allocates nothing unless someone reads the journal.
   if (journalOn_)
     AddJournal("Present src=" + Describe(pSourceRect) + " dst=" + Describe(pDestRect));
+  ResolveFrame();
   if (scheduledLoss_.afterPresentations > 0 && --scheduledLoss_.afterPresentations == 0)
     ForceLoss(scheduledLoss_.presentations);
   if (loss_ != Loss::kNone) {
@@ -69,7 +76,8 @@ HRESULT Device::Present(CONST RECT* pSourceRect, CONST RECT* pDestRect, HWND hDe
   SDL_Rect destination{};
   if (pDestRect != nullptr) destination = ToSdl(*pDestRect);
   const bool wait = parameters_.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
-  if (!presenter->Show(backBuffer_, ToSdl(source), ChangedPart(source, pDirtyRegion),
+  ChangedParts(source, pDirtyRegion, damage_.Rects(), changed_);
+  if (!presenter->Show(backBuffer_, ToSdl(source), changed_,
                        pDestRect != nullptr ? &destination : nullptr, wait)) {
     LoseDevice();
     return D3DERR_DEVICELOST;

@@ -44,6 +44,7 @@ HRESULT Device::GetRenderTargetData(IDirect3DSurface9* pRenderTarget,
       destination->Desc().Format != backBufferSurface_->Desc().Format) {
     return D3DERR_INVALIDCALL;
   }
+  BeforeBackBufferAccess(false);
   std::copy(backBuffer_.texels.begin(), backBuffer_.texels.end(),
             destination->Pixels().texels.begin());
   return D3D_OK;

@@ -27,6 +27,7 @@ struct PixelLevel {
   int width = 0;
   int height = 0;
   std::vector<uint32_t> texels;
+  uint64_t version = 0;  // changes whenever the pixels may have been written (a lock)
 };
 
 // A texture's storage as the pipeline samples it. For X8R8G8B8 the alpha byte reads as 255.
@@ -34,10 +35,13 @@ struct TextureData {
   D3DFORMAT format = D3DFMT_A8R8G8B8;
   D3DPOOL pool = D3DPOOL_MANAGED;
   std::vector<PixelLevel> levels;
+  uint64_t id = 0;  // unique in the process and never reused, as storage addresses are
 };
 
 // Where drawing lands: the back buffer (X8R8G8B8) and the depth buffer (D16: 0 nearest,
-// 65535 farthest). Pitches are in elements, not bytes.
+// 65535 farthest). Pitches are in elements, not bytes. Drawing touches only the pixels inside
+// the clip rectangle [clipLeft, clipRight) × [clipTop, clipBottom), each exactly as it would
+// without the clip (the device redraws damaged parts of a frame through it).
 struct RenderTarget {
   uint32_t* color = nullptr;
   int colorPitch = 0;
@@ -45,6 +49,10 @@ struct RenderTarget {
   int depthPitch = 0;
   int width = 0;
   int height = 0;
+  int clipLeft = 0;
+  int clipTop = 0;
+  int clipRight = INT32_MAX;
+  int clipBottom = INT32_MAX;
 };
 
 struct LightSlot {

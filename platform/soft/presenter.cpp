@@ -1,5 +1,6 @@
 #include "soft/presenter.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "soft/adapter.h"
@@ -8,105 +9,45 @@ namespace soft {
 namespace {
 
 // The back buffer's layout, X8R8G8B8, is SDL's RGB888: 32-bit words with the top byte unused.
-constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_RGB888;
+constexpr Uint32 kImageFormat = SDL_PIXELFORMAT_RGB888;
 constexpr int kBytesPerPixel = 4;
 
-// Virtual video drivers have no graphics hardware behind them: a hardware renderer there would
-// be an emulation costing more than the software one.
-bool IsVirtualVideoDriver() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver != nullptr &&
-         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
-// An OpenGL renderer on a rasterizer in software (llvmpipe, softpipe, swrast) is the CPU doing
-// what SDL's own software renderer does more cheaply and without extra threads.
-bool IsEmulatedGpu(SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
-    return false;
-  }
-  using GetString = const unsigned char* (*)(unsigned int);
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const auto* name =
-      getString != nullptr ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
-  if (name == nullptr) return false;
-  for (const char* emulated : {"llvmpipe", "softpipe", "swrast"}) {
-    if (std::strstr(name, emulated) != nullptr) return true;
-  }
-  return false;
-}
-
-// A GPU renderer on a window made without OpenGL would make SDL re-create the window, losing
-// whatever its owner set on it (frame hints, size limits): only windows made for OpenGL get one.
-bool IsMadeForGpu(SDL_Window* window) {
-  return (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0;
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
 bool Covers(const SDL_Rect& rect, int width, int height) {
   return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= width && rect.y + rect.h >= height;
 }
 
+// The image's pixels as an SDL surface, without copying them.
+SDL_Surface* Wrap(const PixelLevel& image) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image.texels.data()), image.width,
+                                            image.height, 32, image.width * kBytesPerPixel,
+                                            kImageFormat);
+}
+
 }  // namespace
 
 Presenter::Presenter(SDL_Window* window) : window_(window), windowId_(SDL_GetWindowID(window)) {}
-
-Presenter::~Presenter() {
-  DestroyRenderer();
-}
 
 bool Presenter::WindowAlive() const {
   return windowId_ != 0 && SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
          SDL_GetWindowFromID(windowId_) == window_;
 }
 
-bool Presenter::CreateRenderer() {
+bool Presenter::Rebuild() {
+  lost_ = false;
+  exposed_ = true;
+  shown_ = Placement{};
   if (!WindowAlive()) return false;
-  renderer_ = SDL_GetRenderer(window_);  // someone else's renderer on the window is shared
-  ownsRenderer_ = renderer_ == nullptr;
-  if (renderer_ == nullptr && !IsVirtualVideoDriver() && IsMadeForGpu(window_)) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ != nullptr && IsEmulatedGpu(renderer_)) {
-      SDL_DestroyRenderer(renderer_);
-      renderer_ = nullptr;
-    }
-  }
-  if (renderer_ == nullptr) {
-    // SDL would otherwise back the software renderer's window surface with a texture of an
-    // OpenGL renderer, which on a virtual display is that emulated GPU again. The user's own
-    // setting of the hint still wins.
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (renderer_ == nullptr) return false;
-  SDL_RendererInfo info{};
-  // The software renderer accepts a vsync request but has no retrace to wait for.
-  rendererCanWait_ =
-      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-  waiting_ = false;
-  SDL_RenderSetVSync(renderer_, 0);
+  // SDL would otherwise back the window's surface with a texture of a GPU renderer, which on a
+  // virtual display is an emulated GPU. The user's own setting of the hint still wins.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (SDL_GetWindowSurface(window_) == nullptr) return false;
+  // A window's surface has no retrace to wait for: the pacer keeps the cadence.
   pacer_.Configure(RefreshRate(), false);
   return true;
-}
-
-void Presenter::DestroyRenderer() {
-  // A destroyed window took its renderer and textures with it.
-  if (WindowAlive()) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr && ownsRenderer_) SDL_DestroyRenderer(renderer_);
-  }
-  texture_ = nullptr;
-  textureWidth_ = 0;
-  textureHeight_ = 0;
-  renderer_ = nullptr;
-  ownsRenderer_ = false;
-}
-
-bool Presenter::Rebuild() {
-  DestroyRenderer();
-  lost_ = false;
-  return CreateRenderer();
 }
 
 int Presenter::RefreshRate() const {
@@ -118,59 +59,99 @@ int Presenter::RefreshRate() const {
   return mode.refresh_rate;
 }
 
-bool Presenter::PrepareTexture(int width, int height) {
-  if (texture_ != nullptr && textureWidth_ == width && textureHeight_ == height) return true;
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ =
-      SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
-  textureWidth_ = texture_ != nullptr ? width : 0;
-  textureHeight_ = texture_ != nullptr ? height : 0;
-  return texture_ != nullptr;
+bool Presenter::Continues(const Placement& now) const {
+  return !exposed_ && shown_.image == now.image && shown_.version + 1 == now.version &&
+         shown_.surface == now.surface && SameRect(shown_.source, now.source) &&
+         SameRect(shown_.target, now.target);
 }
 
-void Presenter::SetRetraceWait(bool wait) {
-  if (wait == waiting_) return;
-  waiting_ = wait;
-  const bool vsync = SDL_RenderSetVSync(renderer_, wait ? 1 : 0) == 0;
-  pacer_.Configure(RefreshRate(), wait && vsync && rendererCanWait_);
-}
-
-bool Presenter::Show(const PixelLevel& image, const SDL_Rect& source, const SDL_Rect& changed,
-                     const SDL_Rect* destination, bool waitForRetrace) {
-  if (lost_ || renderer_ == nullptr || !WindowAlive()) return false;
-  const bool fresh =
-      texture_ == nullptr || textureWidth_ != image.width || textureHeight_ != image.height;
-  if (!PrepareTexture(image.width, image.height)) return false;
-  // Only the part being shown travels to the texture (the rest of it is never drawn), and of
-  // that only what changed once the texture holds the previous frame.
-  const SDL_Rect& upload = fresh ? source : changed;
-  if (upload.w > 0 && upload.h > 0) {
-    const uint32_t* first =
-        image.texels.data() + static_cast<size_t>(upload.y) * image.width + upload.x;
-    if (SDL_UpdateTexture(texture_, &upload, first, image.width * kBytesPerPixel) != 0) {
-      return false;
+// Each changed rectangle of the source goes once into the window's surface, at its place in
+// the target, and is the part of the window updated.
+bool Presenter::CopyUnscaled(const PixelLevel& image, SDL_Surface* surface, const Placement& now,
+                             const std::vector<ScreenRect>& changed, bool whole) {
+  const SDL_Rect& source = now.source;
+  const int dx = now.target.x - source.x, dy = now.target.y - source.y;
+  const SDL_Rect window{0, 0, surface->w, surface->h};
+  const bool sameFormat = surface->format->format == kImageFormat;
+  SDL_Surface* wrapped = sameFormat ? nullptr : Wrap(image);
+  if (!sameFormat && wrapped == nullptr) return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  updated_.clear();
+  const auto copy = [&](const SDL_Rect& part) {
+    SDL_Rect from{}, to{};
+    if (!SDL_IntersectRect(&part, &source, &from)) return;
+    SDL_Rect moved{from.x + dx, from.y + dy, from.w, from.h};
+    if (!SDL_IntersectRect(&moved, &window, &to)) return;
+    from.x = to.x - dx;
+    from.y = to.y - dy;
+    if (sameFormat) {
+      const uint32_t* in = image.texels.data() + static_cast<size_t>(from.y) * image.width + from.x;
+      auto* out = static_cast<uint8_t*>(surface->pixels) +
+                  static_cast<size_t>(to.y) * surface->pitch +
+                  static_cast<size_t>(to.x) * kBytesPerPixel;
+      for (int row = 0; row < to.h; ++row) {
+        std::memcpy(out + static_cast<size_t>(row) * surface->pitch,
+                    in + static_cast<size_t>(row) * image.width,
+                    static_cast<size_t>(to.w) * kBytesPerPixel);
+      }
+    } else {
+      SDL_BlitSurface(wrapped, &from, surface, &to);
     }
+    updated_.push_back(to);
+  };
+  if (whole) {
+    if (!Covers(now.target, surface->w, surface->h)) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      updated_.push_back(window);
+    }
+    copy(source);
+  } else {
+    for (const ScreenRect& part : changed)
+      copy(SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
   }
-  int outputWidth = 0;
-  int outputHeight = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) return false;
-  const SDL_Rect whole{0, 0, outputWidth, outputHeight};
-  const SDL_Rect target = destination != nullptr ? *destination : whole;
-  if (!Covers(target, outputWidth, outputHeight)) {
-    // Renderers other than the software one keep no previous frame to draw over.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer_);
-  }
-  if (SDL_RenderCopy(renderer_, texture_, &source, &target) != 0) return false;
-  SetRetraceWait(waitForRetrace);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (wrapped != nullptr) SDL_FreeSurface(wrapped);
+  return true;
+}
+
+bool Presenter::CopyScaled(const PixelLevel& image, SDL_Surface* surface, const Placement& now) {
+  SDL_Surface* wrapped = Wrap(image);
+  if (wrapped == nullptr) return false;
+  updated_.clear();
+  if (!Covers(now.target, surface->w, surface->h))
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  SDL_Rect source = now.source, target = now.target;
+  const bool copied = SDL_BlitScaled(wrapped, &source, surface, &target) == 0;
+  SDL_FreeSurface(wrapped);
+  updated_.push_back(SDL_Rect{0, 0, surface->w, surface->h});
+  return copied;
+}
+
+bool Presenter::Show(const PixelLevel& image, const SDL_Rect& source,
+                     const std::vector<ScreenRect>& changed, const SDL_Rect* destination,
+                     bool waitForRetrace) {
+  if (lost_ || !WindowAlive()) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return false;
+  Placement now{&image, image.version, surface, source,
+                destination != nullptr ? *destination : SDL_Rect{0, 0, surface->w, surface->h}};
+  const bool scaled = now.target.w != source.w || now.target.h != source.h;
+  exposed_ = exposed_ || !Continues(now);
+  const bool copied = scaled ? CopyScaled(image, surface, now)
+                             : CopyUnscaled(image, surface, now, changed, exposed_);
+  if (!copied) return false;
+  exposed_ = false;
   if (waitForRetrace) {
     pacer_.BeforePresent();
   } else {
     pacer_.Skip();
   }
-  SDL_RenderPresent(renderer_);
+  const bool updated =
+      updated_.empty() || SDL_UpdateWindowSurfaceRects(window_, updated_.data(),
+                                                       static_cast<int>(updated_.size())) == 0;
   if (waitForRetrace) pacer_.AfterPresent();
-  return !lost_;
+  shown_ = updated ? now : Placement{};
+  return updated && !lost_;
 }
 
 }  // namespace soft

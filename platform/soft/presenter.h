@@ -1,24 +1,26 @@
-// Shows back buffers in an SDL window: one presenter per window, shared by every device on it,
-// with an SDL_Renderer and a streaming texture the size of the presenting back buffer. It
-// notices when presentation has become impossible (the renderer reset its targets or device, or
-// the window or renderer is gone) and can rebuild its renderer afterwards.
+// Shows back buffers in an SDL window through the window's own surface (on X11 a shared-memory
+// image): the pixels are copied once, straight into it, and only the rectangles that changed
+// travel to the display. One presenter per window, shared by every device on it. It notices
+// when presentation has become impossible (SDL reported a render reset, or the window or its
+// surface is gone), and when the window has lost what it showed (exposed, resized).
 #pragma once
 
 #include <SDL.h>
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "soft/device_state.h"
 #include "soft/frame_pacer.h"
+#include "soft/frame_record.h"
 
 namespace soft {
 
 class Presenter {
  public:
-  // The presenter of a window, made on first use; none if no renderer can be made for it.
+  // The presenter of a window, made on first use; none if the window has no surface.
   static std::shared_ptr<Presenter> ForWindow(SDL_Window* window);
-  ~Presenter();
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
@@ -26,39 +28,45 @@ class Presenter {
   bool WindowAlive() const;
 
   // Shows `source` of `image` in `destination` of the client area (all of it when none),
-  // scaled if the sizes differ; only `changed` (inside `source`) has to travel again when the
-  // previous presentation showed the same image size. Waits for the retrace, or paces itself
-  // to the refresh rate, when asked to. False when the presentation failed: the device is lost.
-  bool Show(const PixelLevel& image, const SDL_Rect& source, const SDL_Rect& changed,
+  // scaled if the sizes differ. When the window shows this image's previous version (its
+  // version one less) through the same rectangles, only `changed` travels again. Waits for
+  // the next refresh when asked to. False when the presentation failed: the device is lost.
+  bool Show(const PixelLevel& image, const SDL_Rect& source, const std::vector<ScreenRect>& changed,
             const SDL_Rect* destination, bool waitForRetrace);
 
   bool IsLost() const { return lost_; }
 
-  // A fresh renderer and texture after a loss; false if none can be made (still lost).
+  // Presentable again after a loss; false if the window still has no surface (still lost).
   bool Rebuild();
 
-  // Called from SDL's event watch when a renderer reports that its targets or device were reset.
+  // Called from SDL's event watch: a renderer reported that its targets or device were reset;
+  // the window's contents were lost or its size changed.
   void MarkLost() { lost_ = true; }
+  void MarkExposed() { exposed_ = true; }
+  Uint32 WindowId() const { return windowId_; }
 
   explicit Presenter(SDL_Window* window);  // use ForWindow
 
  private:
-  bool CreateRenderer();
-  void DestroyRenderer();
-  bool PrepareTexture(int width, int height);
-  void SetRetraceWait(bool wait);
+  struct Placement {
+    const PixelLevel* image = nullptr;
+    uint64_t version = 0;
+    SDL_Surface* surface = nullptr;
+    SDL_Rect source{}, target{};
+  };
+
+  bool Continues(const Placement& now) const;
+  bool CopyUnscaled(const PixelLevel& image, SDL_Surface* surface, const Placement& now,
+                    const std::vector<ScreenRect>& changed, bool whole);
+  bool CopyScaled(const PixelLevel& image, SDL_Surface* surface, const Placement& now);
   int RefreshRate() const;
 
   SDL_Window* window_;
   Uint32 windowId_;
-  SDL_Renderer* renderer_ = nullptr;
-  bool ownsRenderer_ = false;
-  bool rendererCanWait_ = false;
-  bool waiting_ = false;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
+  Placement shown_;  // what the window shows now
+  std::vector<SDL_Rect> updated_;
   std::atomic<bool> lost_{false};
+  std::atomic<bool> exposed_{true};
   FramePacer pacer_;
 };
 

@@ -1,5 +1,6 @@
 // One presenter per window, found by the window, and one SDL event watch for all of them: the
-// watch sees render resets without taking any event away from the application's own loop.
+// watch sees render resets and windows that lost their contents without taking any event away
+// from the application's own loop.
 #include <SDL.h>
 
 #include <map>
@@ -21,13 +22,25 @@ Registry& Presenters() {
   return *registry;
 }
 
+bool LosesContents(const SDL_WindowEvent& event) {
+  return event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         event.event == SDL_WINDOWEVENT_RESIZED || event.event == SDL_WINDOWEVENT_RESTORED ||
+         event.event == SDL_WINDOWEVENT_SHOWN;
+}
+
 int WatchRenderResets(void* /*data*/, SDL_Event* event) {
-  if (event->type != SDL_RENDER_TARGETS_RESET && event->type != SDL_RENDER_DEVICE_RESET) return 0;
-  // The events do not name their renderer, so every presenter checks itself again.
+  const bool reset =
+      event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET;
+  const bool exposed = event->type == SDL_WINDOWEVENT && LosesContents(event->window);
+  if (!reset && !exposed) return 0;
   Registry& registry = Presenters();
   std::lock_guard lock(registry.mutex);
   for (auto& [window, weak] : registry.presenters) {
-    if (auto presenter = weak.lock()) presenter->MarkLost();
+    auto presenter = weak.lock();
+    if (presenter == nullptr) continue;
+    // Reset events do not name their renderer, so every presenter checks itself again.
+    if (reset) presenter->MarkLost();
+    if (exposed && presenter->WindowId() == event->window.windowID) presenter->MarkExposed();
   }
   return 0;
 }

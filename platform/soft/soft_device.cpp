@@ -24,6 +24,24 @@ const TextureData* DataOf(IDirect3DBaseTexture9* texture) {
   return &static_cast<const Texture*>(texture)->Data();
 }
 
+void DrawSprites(IDirect3DDevice9* device, const SpriteQuad* quads, UINT count) {
+  if (Device* soft = AsDevice(device)) soft->DrawSprites(quads, count);
+}
+
+void SetDamageTracking(IDirect3DDevice9* device, bool on) {
+  if (Device* soft = AsDevice(device)) soft->SetDamageTracking(on);
+}
+
+bool DamageTracking(IDirect3DDevice9* device) {
+  Device* soft = AsDevice(device);
+  return soft != nullptr && soft->DamageTracking();
+}
+
+int64_t RedrawnArea(IDirect3DDevice9* device) {
+  Device* soft = AsDevice(device);
+  return soft != nullptr ? soft->RedrawnArea() : 0;
+}
+
 void EnableJournal(IDirect3DDevice9* device, bool on) {
   if (Device* soft = AsDevice(device)) soft->EnableJournal(on);
 }

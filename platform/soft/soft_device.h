@@ -18,6 +18,17 @@ namespace soft {
 DeviceState* StateOf(IDirect3DDevice9* device);
 RenderTarget TargetOf(IDirect3DDevice9* device);
 
+// Draws sprite quads under the device's current states, as ID3DXSprite flushes them.
+void DrawSprites(IDirect3DDevice9* device, const SpriteQuad* quads, UINT count);
+
+// Damage tracking: the device redraws and presents only what changed since the previous frame,
+// and every frame has the same pixels as when it draws all of it. On unless turned off here or
+// by ZANTOLO_FULL_REDRAW=1 in the environment (for every device of the process).
+void SetDamageTracking(IDirect3DDevice9* device, bool on);
+bool DamageTracking(IDirect3DDevice9* device);
+// How many pixels the last Present had to draw again (the whole back buffer without tracking).
+int64_t RedrawnArea(IDirect3DDevice9* device);
+
 // The storage of a texture made by this platform; nullptr for anything else.
 const TextureData* DataOf(IDirect3DBaseTexture9* texture);
 

@@ -107,10 +107,19 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* pDesc) {
   return D3D_OK;
 }
 
-HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, CONST RECT* pRect, DWORD /*Flags*/) {
+HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, CONST RECT* pRect, DWORD Flags) {
   if (pLockedRect == nullptr || !lockable_ || locked_ ||
       !IsValidLockRect(pRect, pixels_->width, pixels_->height)) {
     return D3DERR_INVALIDCALL;
+  }
+  // Whatever a lock may write must not reach draws deferred before it, nor look unchanged to
+  // the device's comparison of frames.
+  const bool write = (Flags & D3DLOCK_READONLY) == 0;
+  if (container_ == static_cast<IUnknown*>(device_)) {
+    device_->BeforeBackBufferAccess(write);
+  } else if (container_ != nullptr && write) {
+    device_->BeforeTextureWrite(pixels_);
+    ++pixels_->version;
   }
   *pLockedRect = LockedRectOf(*pixels_, pRect);
   locked_ = true;

@@ -1,6 +1,7 @@
 #include "soft/texture.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "soft/adapter.h"
 #include "soft/device.h"
@@ -42,11 +43,21 @@ UINT FullChainLength(UINT width, UINT height) {
   return levels;
 }
 
-Texture::Texture(Device* device, DWORD usage) : device_(device), usage_(usage) {
+uint64_t ChainBytes(UINT width, UINT height, UINT levels) {
+  uint64_t bytes = 0;
+  for (UINT i = 0; i < levels; ++i) {
+    const uint64_t w = std::max(1u, width >> i), h = std::max(1u, height >> i);
+    bytes += w * h * sizeof(uint32_t);
+  }
+  return bytes;
+}
+
+Texture::Texture(Device* device) : device_(device) {
   device_->AddRef();
 }
 
 Texture::~Texture() {
+  device_->BeforeTextureGone(data_);
   levels_.clear();
   if (data_.pool == D3DPOOL_DEFAULT) device_->RemoveDefaultPoolResource();
   device_->Release();
@@ -62,8 +73,11 @@ HRESULT Texture::Create(Device* device, UINT width, UINT height, UINT levels, DW
   }
   if ((usage & D3DUSAGE_AUTOGENMIPMAP) != 0) levels = 1;
   if (levels == 0) levels = FullChainLength(width, height);
+  if (ChainBytes(width, height, levels) > kTextureBudgetBytes) return D3DERR_OUTOFVIDEOMEMORY;
 
-  auto* made = new Texture(device, usage);
+  auto* made = new Texture(device);
+  static std::atomic<uint64_t> lastId{0};
+  made->data_.id = ++lastId;
   made->data_.format = format;
   made->data_.pool = pool;
   if (pool == D3DPOOL_DEFAULT) device->AddDefaultPoolResource();

@@ -4,6 +4,7 @@
 
 #include <d3d9.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,10 +46,9 @@ class Texture final : public RefCounted<IDirect3DTexture9> {
   Device* Owner() const { return device_; }
 
  private:
-  Texture(Device* device, DWORD usage);
+  explicit Texture(Device* device);
 
   Device* device_;
-  DWORD usage_;
   TextureData data_;
   std::vector<std::unique_ptr<Surface>> levels_;
   DWORD priority_ = 0;
@@ -57,5 +57,7 @@ class Texture final : public RefCounted<IDirect3DTexture9> {
 
 // Levels of a full chain for a width × height texture, down to 1 × 1.
 UINT FullChainLength(UINT width, UINT height);
+// Bytes of the first `levels` levels of a width × height chain of 32-bit texels.
+uint64_t ChainBytes(UINT width, UINT height, UINT levels);
 
 }  // namespace soft

@@ -5,8 +5,10 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,10 +26,31 @@ const std::vector<std::string> kPlayerArguments = {"-soundvolume", "80", "152.si
 const std::vector<std::string> kWindowed = {"-v", "5", "fzero.sfc"};
 const std::vector<std::string> kFullScreen = {"-v", "19", "fzero.sfc"};
 
-void ExpectPlayerStopped(e2e::LauncherSandbox& sandbox) {
-  const std::optional<pid_t> player = sandbox.PlayerPid();
-  ASSERT_TRUE(player.has_value()) << "the player never started";
-  EXPECT_TRUE(Eventually([&] { return ProcessGone(*player); }, 5s)) << "the music plays on";
+constexpr int kEndDelayMs = 5000;
+constexpr int kKilledExit = 128 + SIGKILL;
+
+bool AllGone(const std::vector<pid_t>& pids) {
+  return std::all_of(pids.begin(), pids.end(), ProcessGone);
+}
+
+// The player stand-in's whole tree, once it runs: a child, a new session, an orphan, itself.
+std::vector<pid_t> RunningPlayerTree(e2e::LauncherRun& run) {
+  std::vector<pid_t> tree;
+  Eventually(
+      [&] {
+        tree = run.sandbox().PlayerTree();
+        return !tree.empty();
+      },
+      e2e::kStartLimit);
+  return tree;
+}
+
+// The stop step has ended the player's tree while the launcher is still there: it lingers in
+// its end step (endDelayMs), so a tree that only died with the launcher is caught.
+void ExpectTreeGoneBeforeTheEnd(e2e::LauncherRun& run, const std::vector<pid_t>& tree) {
+  EXPECT_TRUE(Eventually([&] { return AllGone(tree); }, kExitLimit)) << "the music plays on";
+  EXPECT_FALSE(run.launcher().WaitForExit(0ms).has_value())
+      << "the player's tree went only with the launcher, not in the stop step";
 }
 
 TEST(Launcher, StartsThePlayerHiddenWithItsParametersAndOpensTheWindow) {
@@ -48,90 +71,134 @@ TEST(Launcher, StartsThePlayerHiddenWithItsParametersAndOpensTheWindow) {
   EXPECT_EQ(run.launcher().WaitForExit(kExitLimit), 0);
 }
 
-struct LaunchCase {
-  const char* name;
-  std::vector<std::string> keys;
-  std::vector<std::string> emulatorArguments;
+// Every way the launcher can end, with what it must leave behind.
+enum class Way {
+  kKeys,              // keys held until it ends
+  kCloseBox,          // the window manager's close request
+  kSignal,            // a signal from outside
+  kServerKilled,      // the X server dies under it
+  kConnectionKilled,  // another client kills its connection (xdotool windowkill, xkill)
+  kWindowDestroyed,   // another client destroys its window
 };
 
-class LaunchKeys : public ::testing::TestWithParam<LaunchCase> {};
+struct WayOut {
+  const char* name;
+  Way way;
+  std::vector<std::string> keys;  // kKeys
+  int signal = 0;                 // kSignal
+  int exitCode = 0;
+  std::vector<std::string> emulatorArguments;  // empty: no emulator is started
+};
 
-TEST_P(LaunchKeys, StopThePlayerAndStartTheEmulatorWhichOutlivesTheLauncher) {
-  LauncherRun run;
-  testsupport::XConnection x(run.display());
-  ASSERT_NE(run.WaitUntilRunning(x), 0u) << run.Stderr();
+const WayOut kWaysOut[] = {
+    {"Key1", Way::kKeys, {"1"}, 0, 0, kWindowed},
+    {"Keypad1", Way::kKeys, {"KP_End"}, 0, 0, kWindowed},
+    {"Key2", Way::kKeys, {"2"}, 0, 0, kFullScreen},
+    {"Keypad2", Way::kKeys, {"KP_Down"}, 0, 0, kFullScreen},
+    {"OneAndTwoTogetherIsOne", Way::kKeys, {"1", "2"}, 0, 0, kWindowed},
+    {"Escape", Way::kKeys, {"Escape"}, 0, 0, {}},
+    {"CloseBox", Way::kCloseBox, {}, 0, 0, {}},
+    {"Sigterm", Way::kSignal, {}, SIGTERM, 0, {}},
+    {"Sigint", Way::kSignal, {}, SIGINT, 0, {}},
+    {"Sighup", Way::kSignal, {}, SIGHUP, 0, {}},
+    {"KilledHard", Way::kSignal, {}, SIGKILL, kKilledExit, {}},
+    {"ServerKilled", Way::kServerKilled, {}, 0, 1, {}},
+    {"ConnectionKilled", Way::kConnectionKilled, {}, 0, 1, {}},
+    {"WindowDestroyed", Way::kWindowDestroyed, {}, 0, 1, {}},
+};
 
-  EXPECT_EQ(run.HoldUntilExit(GetParam().keys), 0) << run.Stderr();
-  ExpectPlayerStopped(run.sandbox());
-  ASSERT_TRUE(Eventually([&] { return run.sandbox().EmulatorPid().has_value(); }, 5s));
-  EXPECT_EQ(e2e::Join(*run.sandbox().EmulatorArguments()), e2e::Join(GetParam().emulatorArguments));
+void PrintTo(const WayOut& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WaysOut : public ::testing::TestWithParam<WayOut> {};
+
+// Does what the case says to the running launcher; x is closed first when the server dies.
+void TakeWayOut(const WayOut& c, LauncherRun& run, std::optional<testsupport::XConnection>& x,
+                unsigned long window) {
+  switch (c.way) {
+    case Way::kKeys:
+      ASSERT_TRUE(testsupport::PressKeys(run.display(), c.keys));
+      break;
+    case Way::kCloseBox:
+      ASSERT_TRUE(x->SendDeleteWindow(window));
+      break;
+    case Way::kSignal:
+      run.launcher().Signal(c.signal);
+      break;
+    case Way::kServerKilled:
+      x.reset();
+      run.KillDisplay();
+      break;
+    case Way::kConnectionKilled:
+      ASSERT_TRUE(x->KillClientOf(window));
+      break;
+    case Way::kWindowDestroyed:
+      ASSERT_TRUE(x->DestroyWindow(window));
+      break;
+  }
+}
+
+TEST_P(WaysOut, EndThePlayersWholeTreeFirst) {
+  const WayOut& c = GetParam();
+  e2e::RunOptions options;
+  options.endDelayMs = kEndDelayMs;
+  LauncherRun run(options);
+  std::optional<testsupport::XConnection> x(std::in_place, run.display());
+  const unsigned long window = run.WaitUntilRunning(*x);
+  ASSERT_NE(window, 0u) << run.Stderr();
+  const std::vector<pid_t> tree = RunningPlayerTree(run);
+  ASSERT_EQ(tree.size(), 4u);
+  ASSERT_FALSE(AllGone(tree));
+
+  TakeWayOut(c, run, x, window);
+  const bool killed = c.signal == SIGKILL;
+  if (!killed) ExpectTreeGoneBeforeTheEnd(run, tree);
+  EXPECT_EQ(run.launcher().WaitForExit(kExitLimit), c.exitCode) << run.Stderr();
+  if (c.way == Way::kKeys) testsupport::ReleaseKeys(run.display(), c.keys);
+  // However it ended, nothing of the player is left.
+  EXPECT_TRUE(Eventually([&] { return AllGone(tree); }, kExitLimit)) << "the music plays on";
+
+  if (c.emulatorArguments.empty()) {
+    EXPECT_FALSE(run.sandbox().EmulatorPid().has_value());
+    return;
+  }
+  ASSERT_TRUE(Eventually([&] { return run.sandbox().EmulatorPid().has_value(); }, kExitLimit));
+  EXPECT_EQ(e2e::Join(*run.sandbox().EmulatorArguments()), e2e::Join(c.emulatorArguments));
+  EXPECT_EQ(run.sandbox().PlayerTreeRunningAtEmulatorStart(), std::vector<pid_t>{})
+      << "the emulator started while the music still played";
   EXPECT_FALSE(ProcessGone(*run.sandbox().EmulatorPid())) << "the emulator ended with the launcher";
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, LaunchKeys,
-                         ::testing::Values(LaunchCase{"Key1", {"1"}, kWindowed},
-                                           LaunchCase{"Keypad1", {"KP_End"}, kWindowed},
-                                           LaunchCase{"Key2", {"2"}, kFullScreen},
-                                           LaunchCase{"Keypad2", {"KP_Down"}, kFullScreen},
-                                           LaunchCase{
-                                               "OneAndTwoTogetherIsOne", {"1", "2"}, kWindowed}),
+INSTANTIATE_TEST_SUITE_P(Table, WaysOut, ::testing::ValuesIn(kWaysOut),
                          [](const auto& info) { return std::string(info.param.name); });
 
-enum class QuitWay { kEscape, kCloseBox, kSigterm, kSigint, kSighup };
-
-class QuitWays : public ::testing::TestWithParam<QuitWay> {};
-
-TEST_P(QuitWays, StopThePlayerAndStartNothing) {
-  LauncherRun run;
-  testsupport::XConnection x(run.display());
-  const unsigned long window = run.WaitUntilRunning(x);
-  ASSERT_NE(window, 0u) << run.Stderr();
-
-  std::optional<int> code;
-  switch (GetParam()) {
-    case QuitWay::kEscape:
-      code = run.HoldUntilExit({"Escape"});
-      break;
-    case QuitWay::kCloseBox:
-      ASSERT_TRUE(x.SendDeleteWindow(window));
-      code = run.launcher().WaitForExit(kExitLimit);
-      break;
-    case QuitWay::kSigterm:
-      run.launcher().Signal(SIGTERM);
-      break;
-    case QuitWay::kSigint:
-      run.launcher().Signal(SIGINT);
-      break;
-    case QuitWay::kSighup:
-      run.launcher().Signal(SIGHUP);
-      break;
-  }
-  if (!code) code = run.launcher().WaitForExit(kExitLimit);
-  EXPECT_EQ(code, 0) << run.Stderr();
-  ExpectPlayerStopped(run.sandbox());
+// A signal that comes before the program has set anything up (it waits, blocked, for the
+// program's first moments) is still the quit exit: nothing is left running.
+TEST(Launcher, AQuitSignalAtTheVeryStartIsTheQuitExit) {
+  e2e::RunOptions options;
+  options.blockedSignals = {SIGTERM};
+  LauncherRun run(options);
+  run.launcher().Signal(SIGTERM);
+  EXPECT_EQ(run.launcher().WaitForExit(kExitLimit), 0) << run.Stderr();
+  EXPECT_TRUE(Eventually([&] { return run.sandbox().RunningProcesses().empty(); }, kExitLimit));
   EXPECT_FALSE(run.sandbox().EmulatorPid().has_value());
 }
 
-std::string QuitWayName(const ::testing::TestParamInfo<QuitWay>& info) {
-  switch (info.param) {
-    case QuitWay::kEscape:
-      return "Escape";
-    case QuitWay::kCloseBox:
-      return "CloseBox";
-    case QuitWay::kSigterm:
-      return "Sigterm";
-    case QuitWay::kSigint:
-      return "Sigint";
-    case QuitWay::kSighup:
-      return "Sighup";
-  }
-  return "Unknown";
-}
+TEST(Launcher, QuitSignalsDuringTheEndChangeNothing) {
+  e2e::RunOptions options;
+  options.endDelayMs = kEndDelayMs;
+  LauncherRun run(options);
+  testsupport::XConnection x(run.display());
+  ASSERT_NE(run.WaitUntilRunning(x), 0u) << run.Stderr();
+  const std::vector<pid_t> tree = RunningPlayerTree(run);
+  ASSERT_EQ(tree.size(), 4u);
 
-INSTANTIATE_TEST_SUITE_P(Ways, QuitWays,
-                         ::testing::Values(QuitWay::kEscape, QuitWay::kCloseBox, QuitWay::kSigterm,
-                                           QuitWay::kSigint, QuitWay::kSighup),
-                         QuitWayName);
+  run.launcher().Signal(SIGINT);
+  ExpectTreeGoneBeforeTheEnd(run, tree);
+  for (int signal : {SIGINT, SIGINT, SIGTERM, SIGHUP}) run.launcher().Signal(signal);
+  EXPECT_EQ(run.launcher().WaitForExit(kExitLimit), 0) << run.Stderr();
+}
 
 TEST(Launcher, KeyCountsWhileAnotherWindowHasTheFocus) {
   LauncherRun run;
@@ -164,31 +231,31 @@ TEST(Launcher, WithoutTheEmulatorKeyOneJustEnds) {
   testsupport::XConnection x(run.display());
   ASSERT_NE(run.WaitUntilRunning(x), 0u) << run.Stderr();
 
+  const std::vector<pid_t> tree = RunningPlayerTree(run);
+  ASSERT_EQ(tree.size(), 4u);
   EXPECT_EQ(run.HoldUntilExit({"1"}), 0);
-  ExpectPlayerStopped(run.sandbox());
+  EXPECT_TRUE(Eventually([&] { return AllGone(tree); }, kExitLimit)) << "the music plays on";
   EXPECT_FALSE(run.sandbox().EmulatorPid().has_value());
 }
 
-TEST(Launcher, WithoutADisplayTheUserIsToldAndThePlayerStopped) {
+TEST(Launcher, WithoutADisplayTheUserIsToldAndItFails) {
   e2e::RunOptions options;
   options.withDisplay = false;
+  options.endDelayMs = kEndDelayMs;
   LauncherRun run(options);
-  EXPECT_EQ(run.launcher().WaitForExit(kExitLimit), 0);
+  // The player was started before the window failed, and stopped before the message: by then
+  // only the launcher itself is left in the sandbox, though it may never have said its pid.
+  EXPECT_TRUE(
+      Eventually([&] { return run.Stderr().find("Error") != std::string::npos; }, kExitLimit));
+  const std::vector<pid_t> launcherOnly = {run.launcher().pid()};
+  EXPECT_TRUE(
+      Eventually([&] { return run.sandbox().RunningProcesses() == launcherOnly; }, kExitLimit))
+      << "the music plays on";
+  EXPECT_FALSE(run.launcher().WaitForExit(0ms).has_value()) << "the player went only with us";
+  EXPECT_EQ(run.launcher().WaitForExit(kExitLimit), 1);
   const std::string said = run.Stderr();
-  EXPECT_NE(said.find("Error"), std::string::npos) << said;
   EXPECT_NE(said.find("Shice - da geht was nicht"), std::string::npos) << said;
-  // The player was started before the window failed; it may not even have written its pid.
-  EXPECT_TRUE(Eventually([&] { return run.sandbox().RunningProcesses().empty(); }, 5s));
-}
-
-TEST(Launcher, KilledHardItTakesThePlayerWithIt) {
-  LauncherRun run;
-  testsupport::XConnection x(run.display());
-  ASSERT_NE(run.WaitUntilRunning(x), 0u) << run.Stderr();
-
-  run.launcher().Signal(SIGKILL);
-  run.launcher().WaitForExit(kExitLimit);
-  ExpectPlayerStopped(run.sandbox());
+  EXPECT_TRUE(Eventually([&] { return run.sandbox().RunningProcesses().empty(); }, kExitLimit));
 }
 
 }  // namespace

@@ -49,8 +49,13 @@ int ExitCodeOf(int status) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options) {
+  sigset_t blocked, previous;
+  sigemptyset(&blocked);
+  for (int signal : options.blockedSignals) sigaddset(&blocked, signal);
+  pthread_sigmask(SIG_BLOCK, &blocked, &previous);
   pid_ = fork();
   if (pid_ == 0) BecomeChild(argv, options);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 ChildProcess::~ChildProcess() {

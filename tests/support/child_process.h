@@ -19,6 +19,9 @@ struct ChildOptions {
   // Files that take the child's standard output and error; empty: /dev/null.
   std::string stdoutPath;
   std::string stderrPath;
+  // Signals the child starts with blocked (from before fork through exec), so that one sent at
+  // once waits for the program's own first look at its mask.
+  std::vector<int> blockedSignals;
 };
 
 class ChildProcess {

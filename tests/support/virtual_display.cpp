@@ -64,6 +64,14 @@ VirtualDisplay::VirtualDisplay() {
   close(pipeFds[0]);
 }
 
+void VirtualDisplay::Kill() {
+  if (server_ <= 0) return;
+  kill(server_, SIGKILL);
+  int status = 0;
+  waitpid(server_, &status, 0);
+  server_ = -1;
+}
+
 VirtualDisplay::~VirtualDisplay() {
   if (server_ <= 0) return;
   kill(server_, SIGTERM);

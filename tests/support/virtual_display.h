@@ -18,6 +18,8 @@ class VirtualDisplay {
   bool ok() const { return !name_.empty(); }
   // ":N", the value for DISPLAY.
   const std::string& name() const { return name_; }
+  // Ends the server at once, as a crash would; every client loses its connection.
+  void Kill();
 
  private:
   pid_t server_ = -1;

@@ -92,6 +92,20 @@ bool XConnection::SendDeleteWindow(unsigned long window) {
   return sent;
 }
 
+bool XConnection::KillClientOf(unsigned long window) {
+  if (!display_) return false;
+  XKillClient(AsDisplay(display_), window);
+  XSync(AsDisplay(display_), False);
+  return true;
+}
+
+bool XConnection::DestroyWindow(unsigned long window) {
+  if (!display_) return false;
+  XDestroyWindow(AsDisplay(display_), window);
+  XSync(AsDisplay(display_), False);
+  return true;
+}
+
 unsigned long XConnection::OpenFocusedWindow() {
   if (!display_) return 0;
   Display* display = AsDisplay(display_);
@@ -121,6 +135,43 @@ bool XConnection::Geometry(unsigned long window, int& x, int& y, int& width, int
   width = attributes.width;
   height = attributes.height;
   return true;
+}
+
+void XConnection::WatchWindowCreation() {
+  if (!display_) return;
+  Display* display = AsDisplay(display_);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+}
+
+int XConnection::WindowsCreated() {
+  if (!display_) return 0;
+  Display* display = AsDisplay(display_);
+  XSync(display, False);
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == CreateNotify) ++windowsCreated_;
+  }
+  return windowsCreated_;
+}
+
+double XConnection::LitShare(unsigned long window) {
+  if (!display_) return 0.0;
+  Display* display = AsDisplay(display_);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+    return 0.0;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return 0.0;
+  long lit = 0;
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x)
+      if ((XGetPixel(image, x, y) & 0xFFFFFF) != 0) ++lit;
+  const long total = static_cast<long>(image->width) * image->height;
+  XDestroyImage(image);
+  return total > 0 ? static_cast<double>(lit) / static_cast<double>(total) : 0.0;
 }
 
 bool PressKeys(const std::string& display, const std::vector<std::string>& keys) {

@@ -20,14 +20,24 @@ class XConnection {
   unsigned long FindWindow(const std::string& title, std::chrono::milliseconds limit);
   // The client message a window manager sends when the user clicks the close box.
   bool SendDeleteWindow(unsigned long window);
+  // What another client can do to a window: end the connection that owns it, or destroy it.
+  bool KillClientOf(unsigned long window);
+  bool DestroyWindow(unsigned long window);
   // Opens a plain window of our own and gives it the input focus.
   unsigned long OpenFocusedWindow();
+  // The share (0…1) of the window's pixels, as the server holds them, that are not black.
+  double LitShare(unsigned long window);
   // The window's size and position on the screen.
   bool Geometry(unsigned long window, int& x, int& y, int& width, int& height);
+  // From now on, notes every top-level window anyone creates on the display; WindowsCreated
+  // says how many so far.
+  void WatchWindowCreation();
+  int WindowsCreated();
 
  private:
   void* display_ = nullptr;  // Display*
   std::string name_;
+  int windowsCreated_ = 0;
 };
 
 // Presses (keydown) or releases (keyup) keys by X keysym name on display, through xdotool.

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "soft/d3dx/picture_header.h"
+#include "allocation_counter.h"
 #include "support/d3dx_device.h"
 #include "support/d3dx_pictures.h"
 
@@ -103,6 +105,7 @@ std::vector<std::pair<std::string, Bytes>> BadPictures() {
       {"png claims 60000 x 60000", WithBe32(WithBe32(png, 16, 60000), 20, 60000)},
       {"png first chunk longer than the file", WithBe32(png, 8, 0x10000)},
       {"jpeg without its end marker", jpegNoEnd},
+      {"jpeg claims 4222 x 63549", JpegClaiming(4222, 63549)},
   };
 }
 
@@ -116,6 +119,38 @@ TEST(D3dxImageInfo, RefusesBytesThatAreNoPicture) {
               D3DXERR_INVALIDDATA);
   }
   EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(nullptr, 10, nullptr), D3DERR_INVALIDCALL);
+}
+
+// Every format's header is held to the same largest side and pixel count, whatever the rest of
+// the file holds: a lying header never reaches a decoder.
+TEST(D3dxPictureHeader, SizesBeyondTheLimitsAreRefused) {
+  ASSERT_EQ(JpegClaiming(4222, 63549).size(), 119u);
+  struct Size {
+    uint16_t width, height;
+    bool fits;
+  };
+  const Size sizes[] = {
+      {16, 16, true},    {1024, 1024, true}, {16384, 64, true},   {64, 16384, true},
+      {16385, 1, false}, {1, 16385, false},  {1024, 1025, false}, {4222, 63549, false},
+  };
+  Bytes png = PngRgb(10, 10, Pattern);
+  for (const Size& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    const std::pair<const char*, Bytes> files[] = {
+        {"jpeg", JpegClaiming(size.width, size.height)},
+        {"png", WithBe32(WithBe32(png, 16, size.width), 20, size.height)},
+    };
+    for (const auto& [name, bytes] : files) {
+      SCOPED_TRACE(name);
+      std::optional<soft::d3dx::PictureHeader> header =
+          soft::d3dx::ReadPictureHeader(bytes.data(), bytes.size());
+      ASSERT_EQ(header.has_value(), size.fits);
+      if (size.fits) {
+        EXPECT_EQ(header->width, size.width);
+        EXPECT_EQ(header->height, size.height);
+      }
+    }
+  }
 }
 
 class D3dxPictureTest : public DeviceTest {};
@@ -547,6 +582,27 @@ TEST_F(D3dxPictureTest, SavedPngsLoadBackUnchanged) {
   texture->Release();
 }
 
+// Larger than one stored deflate block (64 KiB) and with rows that are no multiple of it, in
+// both layouts, so that block and row boundaries fall everywhere.
+TEST_F(D3dxPictureTest, LargeSavedPngsLoadBackUnchanged) {
+  auto paint = [](int x, int y) {
+    return Argb((x * 7 + y * 3) & 0xFF, (x * 5) & 0xFF, (y * 11) & 0xFF, (x ^ y) & 0xFF);
+  };
+  for (D3DFORMAT format : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8}) {
+    IDirect3DTexture9* texture = Load(PngRgba(301, 229, paint), {.format = format});
+    ASSERT_NE(texture, nullptr);
+    Texels original = ReadLevel(texture, 0);
+    if (format == D3DFMT_X8R8G8B8) {
+      for (uint32_t& v : original.values) v |= 0xFF000000u;
+    }
+    D3DXIMAGE_INFO info{};
+    Texels copy = RoundTrip(device_, texture, D3DXIFF_PNG, nullptr, &info);
+    EXPECT_EQ(info.Width, 301u);
+    EXPECT_EQ(copy.values, original.values) << format;
+    texture->Release();
+  }
+}
+
 TEST_F(D3dxPictureTest, OpaqueSurfacesSaveAsColourOnly) {
   IDirect3DTexture9* texture = Load(Bmp(6, 4, Pattern), {.format = D3DFMT_X8R8G8B8});
   ASSERT_NE(texture, nullptr);
@@ -605,6 +661,36 @@ TEST_F(D3dxPictureTest, TwoPassLoadKeepsThePicture) {
         uint32_t want = paint(x, y) == Argb(255, 0, 0, 0) ? 0u : paint(x, y);
         EXPECT_EQ(second.At(x, y), want) << x << "," << y;
       }
+  }
+}
+
+// A texture whose levels would take more memory than the device has is refused as the device
+// refuses it, before the picture is decoded or anything is allocated.
+TEST_F(D3dxPictureTest, TexturesBeyondTheDeviceMemoryFailBeforeDecoding) {
+  ASSERT_EQ(device_->GetAvailableTextureMem(), 4u << 20);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    UINT width, height, mipLevels;
+  };
+  const Case cases[] = {
+      {"full chain of the largest texture", Bmp(4, 4, Pattern), 1024, 1024, 0},
+      {"two levels of the largest texture", PngRgb(4, 4, Pattern), 1024, 1024, 2},
+      {"full chain just above", Jpeg(8, 8, Pattern), 1024, 769, D3DX_DEFAULT},
+      {"the picture's own size, two levels", JpegClaiming(1024, 1024), D3DX_DEFAULT_NONPOW2,
+       D3DX_DEFAULT_NONPOW2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(this);
+    testsupport::AllocationCounter allocations;
+    EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(
+                  device_, c.bytes.data(), static_cast<UINT>(c.bytes.size()), c.width, c.height,
+                  c.mipLevels, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, D3DX_FILTER_POINT,
+                  D3DX_FILTER_POINT, 0, nullptr, nullptr, &texture),
+              D3DERR_OUTOFVIDEOMEMORY);
+    EXPECT_EQ(allocations.count(), 0);
+    EXPECT_EQ(texture, nullptr);
   }
 }
 

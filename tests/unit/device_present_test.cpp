@@ -69,6 +69,49 @@ TEST_F(PresentTest, SourceRectangleIsScaledIntoTheDestination) {
   EXPECT_EQ(shown.At(700, 250), Rgb(kBlue));
 }
 
+// Scribbles over the window's surface behind the device's back, as a window that lost its
+// contents would show.
+void ScribbleOnWindow(SDL_Window* window, const SDL_Rect& area) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(SDL_FillRect(surface, &area, SDL_MapRGB(surface->format, 255, 255, 255)), 0);
+}
+
+TEST_F(PresentTest, OnlyWhatChangedTravelsUntilTheWindowIsExposed) {
+  parameters_ = EngineParameters(window_);
+  parameters_.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  IDirect3DDevice9* device = CreateDevice(parameters_);
+  ASSERT_NE(device, nullptr);
+  const D3DRECT square{100, 100, 120, 120};
+  const auto frame = [&](uint32_t squareColour) {
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBlue, 1.0f, 0),
+              D3D_OK);
+    ASSERT_EQ(device->Clear(1, &square, D3DCLEAR_TARGET, squareColour, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  };
+  frame(kRed);
+  frame(kRed);
+  EXPECT_EQ(soft::RedrawnArea(device), 0);  // nothing changed, nothing drawn again
+  ScribbleOnWindow(window_, SDL_Rect{600, 300, 10, 10});
+  frame(kGreen);
+  EXPECT_GT(soft::RedrawnArea(device), 0);
+  EXPECT_LT(soft::RedrawnArea(device), 100 * 100);
+  Pixels shown = ReadWindow(window_);
+  EXPECT_EQ(shown.At(110, 110), Rgb(kGreen));
+  EXPECT_EQ(shown.At(605, 305), 0x00FFFFFFu);  // not copied again: it had not changed
+
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(window_);
+  ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+  frame(kGreen);
+  shown = ReadWindow(window_);
+  EXPECT_EQ(shown.At(605, 305), Rgb(kBlue));  // an exposed window gets all of the frame
+  EXPECT_EQ(shown.At(110, 110), Rgb(kGreen));
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
 TEST_F(PresentTest, SourceOutsideTheBackBufferIsRefused) {
   IDirect3DDevice9* device = CreateEngineDevice();
   ASSERT_NE(device, nullptr);
@@ -119,12 +162,17 @@ TEST_F(PresentTest, GateDeviceAndEngineDeviceShareTheWindow) {
   IDirect3DDevice9* gate = CreateDevice(gateParameters, D3DCREATE_SOFTWARE_VERTEXPROCESSING);
   ASSERT_NE(gate, nullptr);
   ASSERT_EQ(gate->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);
-  SDL_Renderer* renderer = SDL_GetRenderer(window_);
-  ASSERT_NE(renderer, nullptr);
+  ASSERT_EQ(gate->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 
   IDirect3DDevice9* engine = CreateEngineDevice();
   ASSERT_NE(engine, nullptr);
-  EXPECT_EQ(SDL_GetRenderer(window_), renderer);  // one renderer for both
+  ASSERT_EQ(engine->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(engine->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_EQ(ReadWindow(window_).At(500, 250), Rgb(kRed));
+  // Each device's frame replaces the other's whole, though neither changed since it last showed.
+  ASSERT_EQ(gate->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0), D3D_OK);
+  ASSERT_EQ(gate->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  EXPECT_EQ(ReadWindow(window_).At(500, 250), 0u);
   ASSERT_EQ(engine->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);
   ASSERT_EQ(engine->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
   EXPECT_EQ(ReadWindow(window_).At(500, 250), Rgb(kRed));

@@ -126,6 +126,38 @@ TEST_F(TextureTest, RefusesWhatThePipelineCannotSample) {
             D3DERR_INVALIDCALL);
 }
 
+// One texture with its chain may take the device's whole texture memory, not a byte more.
+TEST_F(TextureTest, TheChainMustFitTheTextureMemory) {
+  IDirect3DDevice9* device = CreateEngineDevice();
+  ASSERT_NE(device, nullptr);
+  ASSERT_EQ(device->GetAvailableTextureMem(), 4u << 20);
+  struct Case {
+    const char* what;
+    UINT width, height, levels;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {"one level of 1024 x 1024: exactly the memory", 1024, 1024, 1, D3D_OK},
+      {"full chain four bytes below", 1024, 768, 0, D3D_OK},
+      {"full chain just above", 1024, 769, 0, D3DERR_OUTOFVIDEOMEMORY},
+      {"two levels of 1024 x 1024", 1024, 1024, 2, D3DERR_OUTOFVIDEOMEMORY},
+      {"one level of the largest side", 8192, 8192, 1, D3DERR_OUTOFVIDEOMEMORY},
+  };
+  for (const Case& c : cases) {
+    IDirect3DTexture9* texture = reinterpret_cast<IDirect3DTexture9*>(device);
+    EXPECT_EQ(device->CreateTexture(c.width, c.height, c.levels, 0, D3DFMT_A8R8G8B8,
+                                    D3DPOOL_MANAGED, &texture, nullptr),
+              c.expected)
+        << c.what;
+    if (c.expected == D3D_OK) {
+      ASSERT_NE(texture, nullptr) << c.what;
+      EXPECT_EQ(texture->Release(), 0u);
+    } else {
+      EXPECT_EQ(texture, nullptr) << c.what;
+    }
+  }
+}
+
 TEST_F(TextureTest, DefaultPoolTexturesLockOnlyWhenDynamic) {
   IDirect3DDevice9* device = CreateEngineDevice();
   ASSERT_NE(device, nullptr);

@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/frame_clock.h"
+#include "platform/ntdll/timer_resolution.h"
 #include "support/engine_fixture.h"
 #include "soft/soft_device.h"
 

@@ -47,10 +47,10 @@ std::vector<Rgb> ReadImage(int image) {
   info.bmiHeader.biCompression = BI_RGB;
   HDC dc = host::StartImageDrawing(image);
   EXPECT_NE(dc, nullptr);
+  host::StopImageDrawing();
   EXPECT_EQ(GetDIBits(dc, host::HostImageBitmap(image), 0, static_cast<UINT>(height), bits.data(),
                       &info, DIB_RGB_COLORS),
             height);
-  host::StopImageDrawing();
   std::vector<Rgb> pixels(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = bits.data() + static_cast<size_t>(height - 1 - y) * width * 4;

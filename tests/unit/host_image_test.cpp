@@ -43,11 +43,10 @@ class ImageTest : public ::testing::Test {
     host::PlotPixel(2, 0, host::PackColor(1, 2, 3));
     host::PlotPixel(1, 1, host::PackColor(0, 255, 0));
     host::PlotPixel(2, 1, host::PackColor(0, 0, 255));
-  }
-  void TearDown() override {
+    // GDI reads a bitmap only once no context holds it: the phase ends, its context stays.
     host::StopImageDrawing();
-    host::EndHost();
   }
+  void TearDown() override { host::EndHost(); }
 
   int Read(UINT start, UINT lines, std::vector<uint8_t>& bits, int height = kHeight) {
     BITMAPINFO info = HeaderFor(kWidth, height);
@@ -108,6 +107,7 @@ TEST_F(ImageTest, PlotsOutsideTheImageOrOutsideADrawingPhaseAreIgnored) {
   host::StopImageDrawing();
   host::PlotPixel(0, 0, host::PackColor(255, 255, 255));
   const HDC again = host::StartImageDrawing(kImage + 1);
+  host::StopImageDrawing();
   BITMAPINFO info = HeaderFor(2, 2);
   std::vector<uint8_t> bits(16, 0xEE);
   EXPECT_EQ(
@@ -116,14 +116,21 @@ TEST_F(ImageTest, PlotsOutsideTheImageOrOutsideADrawingPhaseAreIgnored) {
   EXPECT_EQ(bits, std::vector<uint8_t>(16, 0));  // still black everywhere
 }
 
-TEST_F(ImageTest, EveryDrawingPhaseHasItsOwnContext) {
-  host::StopImageDrawing();
+TEST_F(ImageTest, ABitmapIsReadOnlyOutsideItsDrawingPhaseWithTheContextUntilTheEnd) {
   std::vector<uint8_t> bits;
-  EXPECT_EQ(Read(0, kHeight, bits), 0);  // the old context is over
-  const HDC next = host::StartImageDrawing(kImage);
-  EXPECT_NE(next, nullptr);
-  EXPECT_NE(next, dc_);
+  ASSERT_EQ(host::StartImageDrawing(kImage), dc_);  // the phases share one context
+  EXPECT_EQ(Read(0, kHeight, bits), 0);             // the phase holds the bitmap
+  ASSERT_EQ(host::CreateHostImage(kImage + 1, kWidth, kHeight), 1);
+  BITMAPINFO info = HeaderFor(kWidth, kHeight);
+  EXPECT_EQ(GetDIBits(dc_, host::HostImageBitmap(kImage + 1), 0, kHeight, bits.data(), &info,
+                      DIB_RGB_COLORS),
+            kHeight);  // another image is free to read
+  host::StopImageDrawing();
+  EXPECT_EQ(Read(0, kHeight, bits), kHeight);
   EXPECT_EQ(host::StartImageDrawing(kImage + 50), nullptr);
+  host::EndHost();
+  ASSERT_EQ(host::CreateHostImage(kImage, kWidth, kHeight), 1);
+  EXPECT_EQ(Read(0, kHeight, bits), 0);  // the context ended with the end step
 }
 
 TEST_F(ImageTest, BadArgumentsReadNothing) {
@@ -159,6 +166,7 @@ TEST_F(ImageTest, AReplacedImageIsBlackAndItsOldBitmapIsGone) {
   const HBITMAP old = host::HostImageBitmap(kImage);
   ASSERT_EQ(host::CreateHostImage(kImage, kWidth, kHeight), 1);
   const HDC dc = host::StartImageDrawing(kImage);
+  host::StopImageDrawing();
   BITMAPINFO info = HeaderFor(kWidth, kHeight);
   std::vector<uint8_t> bits(kWidth * kHeight * 4, 0xEE);
   EXPECT_EQ(GetDIBits(dc, old, 0, kHeight, bits.data(), &info, DIB_RGB_COLORS), 0);

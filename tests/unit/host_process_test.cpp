@@ -33,6 +33,19 @@ constexpr const char* kSleeper =
     "echo $$ > \"$OUT.tmp\"; mv \"$OUT.tmp\" \"$OUT\"\n"
     "exec sleep 60\n";
 
+// A wrapper that forgot its exec: it keeps a child, starts one in a session of its own and leaves
+// an orphan behind (a double fork), then waits. Says who they all are, itself last.
+constexpr const char* kFamily =
+    "#!/bin/sh\n"
+    "sleep 60 &\n"
+    "echo $! > \"$OUT.child\"\n"
+    "setsid sh -c 'echo $$ > \"$OUT.session.tmp\"; mv \"$OUT.session.tmp\" \"$OUT.session\"; "
+    "exec sleep 60' &\n"
+    "(sleep 60 & echo $! > \"$OUT.orphan\")\n"
+    "while [ ! -s \"$OUT.session\" ]; do sleep 0.01; done\n"
+    "echo $$ > \"$OUT.tmp\"; mv \"$OUT.tmp\" \"$OUT\"\n"
+    "wait\n";
+
 class ProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -51,6 +64,18 @@ class ProcessTest : public ::testing::Test {
     if (!WaitFor([&] { return FileExists(out_); })) return 0;
     const auto lines = ReadLines(out_);
     return lines.empty() ? 0 : static_cast<pid_t>(std::atol(lines[0].c_str()));
+  }
+
+  // The family's processes, the wrapper first; empty unless all of them run.
+  std::vector<pid_t> FamilyPids() {
+    std::vector<pid_t> pids;
+    if (StartedPid() == 0) return pids;
+    for (const char* suffix : {"", ".child", ".session", ".orphan"}) {
+      const auto lines = ReadLines(out_ + suffix);
+      if (lines.empty()) return {};
+      pids.push_back(static_cast<pid_t>(std::atol(lines[0].c_str())));
+    }
+    return pids;
   }
 
   TempDir dir_;
@@ -164,6 +189,26 @@ TEST_F(ProcessTest, StopProgramEndsAndReapsTheProgram) {
   EXPECT_TRUE(host_test::HasNoChildren());
 }
 
+bool AllGone(const std::vector<pid_t>& pids) {
+  return std::all_of(pids.begin(), pids.end(), host_test::GoneOrZombie);
+}
+
+TEST_F(ProcessTest, StopProgramEndsEverythingTheProgramStarted) {
+  WriteFile(dir_ / "vsid.exe", kFamily, true);
+  const auto handle =
+      host::StartProgram("vsid.exe", "", dir_.path(), host::kStartHidden | host::kStartKeepHandle);
+  ASSERT_GT(handle, 1);
+  const std::vector<pid_t> family = FamilyPids();
+  ASSERT_EQ(family.size(), 4u);
+  EXPECT_EQ(family[0], host::sdl::ProcessOfProgram(handle));
+  for (pid_t pid : family) EXPECT_FALSE(host_test::GoneOrZombie(pid)) << pid;
+  EXPECT_NE(host_test::SessionOf(family[2]), host_test::SessionOf(family[0]));
+  host::StopProgram(handle);
+  // Gone by the time StopProgram returns, and reaped: not even zombies are left.
+  for (pid_t pid : family) EXPECT_EQ(host_test::ProcessState(pid), 0) << pid;
+  EXPECT_TRUE(host_test::HasNoChildren());
+}
+
 TEST_F(ProcessTest, StopProgramIgnoresWhatItDoesNotKnow) {
   WriteFile(dir_ / "vsid.exe", kSleeper, true);
   const auto handle =
@@ -217,30 +262,37 @@ TEST_F(ProcessTest, AHiddenProgramWritesNothingToTheTerminal) {
   EXPECT_EQ(TerminalOutputOf(dir_.path(), 0), "to-out\nto-err\n");
 }
 
-TEST_F(ProcessTest, AKeptProgramDiesWithTheLauncher) {
-  WriteFile(dir_ / "vsid.exe", kSleeper, true);
-  int report[2];
-  ASSERT_EQ(pipe(report), 0);
+// How a launcher that started a kept program can end without a word to it.
+struct LauncherDeath {
+  const char* name;
+  int signal;
+};
+
+class KeptProgramAndLauncherDeath : public ProcessTest,
+                                    public ::testing::WithParamInterface<LauncherDeath> {};
+
+TEST_P(KeptProgramAndLauncherDeath, TheWholeTreeDiesWithTheLauncher) {
+  WriteFile(dir_ / "vsid.exe", kFamily, true);
   const pid_t launcher = fork();
   if (launcher == 0) {
-    close(report[0]);
-    const auto handle = host::StartProgram("vsid.exe", "", dir_.path(),
-                                           host::kStartHidden | host::kStartKeepHandle);
-    const pid_t player = host::sdl::ProcessOfProgram(handle);
-    if (write(report[1], &player, sizeof player) != sizeof player) _exit(1);
+    host::StartProgram("vsid.exe", "", dir_.path(), host::kStartHidden | host::kStartKeepHandle);
     for (;;) pause();
   }
-  close(report[1]);
-  pid_t player = 0;
-  ASSERT_EQ(read(report[0], &player, sizeof player), static_cast<ssize_t>(sizeof player));
-  close(report[0]);
-  ASSERT_GT(player, 0);
-  ASSERT_EQ(StartedPid(), player);
-  kill(launcher, SIGKILL);
+  const std::vector<pid_t> family = FamilyPids();
+  ASSERT_EQ(family.size(), 4u);
+  EXPECT_EQ(host_test::ParentOf(host_test::ParentOf(family[0])), launcher);
+  kill(launcher, GetParam().signal);
   int status = 0;
   waitpid(launcher, &status, 0);
-  EXPECT_TRUE(WaitFor([&] { return host_test::GoneOrZombie(player); }));
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_TRUE(WaitFor([&] { return AllGone(family); })) << GetParam().name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, KeptProgramAndLauncherDeath,
+                         ::testing::Values(LauncherDeath{"Killed", SIGKILL},
+                                           LauncherDeath{"Aborted", SIGABRT},
+                                           LauncherDeath{"OtherFatalSignal", SIGUSR1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProcessTest, AProgramStartedWithoutHandleIsOnItsOwn) {
   WriteFile(dir_ / "zsnesw.exe", kSleeper, true);

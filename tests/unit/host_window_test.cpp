@@ -1,4 +1,5 @@
 #include "host/host.h"
+#include "assets/assets.h"
 #include "support/host_test_support.h"
 #include "virtual_display.h"
 
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -13,6 +15,7 @@
 #include <signal.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -127,6 +130,62 @@ TEST_F(WindowTest, TheWindowManagerIsToldNotToResizeMinimiseOrMaximise) {
   XFree(data);
 }
 
+// The pixels of the embedded icon as _NET_WM_ICON carries them: 0xAARRGGBB, row by row.
+std::vector<unsigned long> EmbeddedIconPixels(int& width, int& height) {
+  const assets::EmbeddedFile icon = assets::WindowIcon();
+  SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(icon.data, static_cast<int>(icon.size)), 1);
+  if (decoded == nullptr) return {};
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(decoded);
+  width = argb->w;
+  height = argb->h;
+  std::vector<unsigned long> pixels;
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                        y * argb->pitch);
+    pixels.insert(pixels.end(), row, row + argb->w);
+  }
+  SDL_FreeSurface(argb);
+  return pixels;
+}
+
+// What a desktop's task bar reads: the class its desktop entry names, and the icon.
+TEST_F(WindowTest, TheWindowCarriesTheClassOfItsDesktopEntryAndTheIcon) {
+  const Window window = OpenLauncherWindow();
+  ASSERT_NE(window, 0u);
+  XClassHint classHint{};
+  ASSERT_TRUE(XGetClassHint(display_, window, &classHint));
+  EXPECT_STREQ(classHint.res_name, "zantolo");
+  EXPECT_STREQ(classHint.res_class, "zantolo");
+  XFree(classHint.res_name);
+  XFree(classHint.res_class);
+  EXPECT_EQ(getenv("SDL_VIDEO_X11_WMCLASS"), nullptr) << "the programs we start would inherit it";
+
+  int width = 0, height = 0;
+  const std::vector<unsigned long> expected = EmbeddedIconPixels(width, height);
+  ASSERT_EQ(width, 48);
+  ASSERT_EQ(height, 48);
+  const Atom icon = XInternAtom(display_, "_NET_WM_ICON", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  ASSERT_EQ(XGetWindowProperty(display_, window, icon, 0, 1L << 20, False, XA_CARDINAL, &type,
+                               &format, &count, &after, &data),
+            Success);
+  ASSERT_NE(data, nullptr) << "no _NET_WM_ICON";
+  // Xlib hands 32-bit items back as longs.
+  const auto* items = reinterpret_cast<const unsigned long*>(data);
+  ASSERT_EQ(format, 32);
+  ASSERT_EQ(count, 2u + expected.size());
+  EXPECT_EQ(items[0], 48u);
+  EXPECT_EQ(items[1], 48u);
+  std::vector<unsigned long> shown(items + 2, items + count);
+  for (unsigned long& pixel : shown) pixel &= 0xFFFFFFFFul;
+  XFree(data);
+  EXPECT_EQ(shown, expected);
+}
+
 TEST_F(WindowTest, TheHandleIsTheSdlWindowAndHasNoParent) {
   EXPECT_EQ(host::WindowHandle(0), nullptr);
   ASSERT_NE(OpenLauncherWindow(), 0u);
@@ -228,6 +287,28 @@ TEST_P(QuitSignal, EndsAWaitWithoutLimit) {
   waitpid(sender, &status, 0);
 }
 
+// The handlers are there from the program's first moments, not only from InitHost on.
+TEST_P(QuitSignal, ARequestBeforeInitHostCounts) {
+  host::EndHost();
+  ASSERT_EQ(raise(GetParam()), 0);
+  host::InitHost();
+  EXPECT_EQ(host::PollWindowEvent(0), host::kCloseRequested);
+}
+
+// The end step leaves them in place: another one during or after it changes nothing.
+TEST_P(QuitSignal, StaysCaughtAfterTheEndStep) {
+  host::InitHost();
+  host::EndHost();
+  ASSERT_EQ(raise(GetParam()), 0);
+  host::InitHost();
+  EXPECT_EQ(host::PollWindowEvent(0), host::kCloseRequested);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, QuitSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+TEST(BrokenPipe, DoesNotEndTheProgram) {
+  ASSERT_EQ(raise(SIGPIPE), 0);
+  SUCCEED();
+}
 
 }  // namespace

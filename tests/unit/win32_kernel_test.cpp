@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "platform/ntdll/timer_resolution.h"
+
 #include <algorithm>
 
 namespace {
@@ -16,6 +18,28 @@ TEST(Win32Kernel, ProgramModuleHasAHandleOtherModulesNone) {
   EXPECT_NE(GetModuleHandleA(nullptr), nullptr);
   EXPECT_EQ(GetModuleHandleA(nullptr), GetModuleHandleA(nullptr));
   EXPECT_EQ(GetModuleHandleA("user32.dll"), nullptr);
+  // The kernel's own modules are the program: their calls are part of it.
+  EXPECT_EQ(GetModuleHandleA("KernelBase.dll"), GetModuleHandleA(nullptr));
+  EXPECT_EQ(GetModuleHandleA("kernel32.dll"), GetModuleHandleA(nullptr));
+}
+
+TEST(Win32Kernel, KernelCallsAreFoundByNameOnlyInTheProgramModule) {
+  HMODULE kernel = GetModuleHandleA("kernelbase.dll");
+  const auto query = reinterpret_cast<void(WINAPI*)(PULONGLONG)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(kernel, "QueryInterruptTime")));
+  ASSERT_EQ(query, &QueryInterruptTime);
+  EXPECT_NE(GetProcAddress(kernel, "QueryUnbiasedInterruptTime"), nullptr);
+  EXPECT_EQ(GetProcAddress(kernel, "QueryInterruptTimePrecise"), nullptr);
+  EXPECT_EQ(GetProcAddress(nullptr, "QueryInterruptTime"), nullptr);
+  EXPECT_EQ(GetProcAddress(kernel, nullptr), nullptr);
+}
+
+TEST(Win32Kernel, UnbiasedInterruptTimeNeverGoesBackAndCountsSleeps) {
+  ULONGLONG before = 0, after = 0;
+  ASSERT_TRUE(QueryUnbiasedInterruptTime(&before));
+  Sleep(20);
+  ASSERT_TRUE(QueryUnbiasedInterruptTime(&after));
+  EXPECT_GE(after - before, 20 * kTicksPerMillisecond);
 }
 
 TEST(Win32Kernel, InterruptTimeNeverGoesBackAndCountsSleeps) {

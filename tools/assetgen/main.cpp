@@ -1,4 +1,5 @@
-// assetgen: paints the four embedded pictures and writes them into the given folder.
+// assetgen: paints the four embedded pictures and the program's icons and writes them into the
+// given folder.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,11 +9,13 @@
 #include "bmp_writer.h"
 #include "font_sheet.h"
 #include "icc_profile.h"
+#include "icon.h"
 #include "jpeg_codec.h"
 #include "metadata.h"
 #include "overlay.h"
 #include "png_codec.h"
 #include "star_strip.h"
+#include "windows_icon.h"
 
 namespace {
 
@@ -25,6 +28,8 @@ constexpr int kFloorAttempts = 12;
 // Every decoded pixel keeps a channel at this level or above: a margin for decoders whose
 // rounding differs from libjpeg's.
 constexpr int kDarkestDecodedLevel = 8;
+// The icon theme's sizes; the smallest is also the window's icon.
+constexpr int kIconSizes[] = {48, 128, 256};
 
 const assetgen::Credits kCredits = {
     "Zantolo title screen",
@@ -92,5 +97,10 @@ int main(int argc, char** argv) {
   ok = WriteFile(folder / "overlay.png", MakeOverlay()) && ok;
   ok = WriteFile(folder / "font.png", assetgen::EncodePng(assetgen::PaintFontSheet())) && ok;
   ok = WriteFile(folder / "stars.bmp", assetgen::EncodeBmp(assetgen::PaintStarStrip())) && ok;
+  ok = WriteFile(folder / "windows" / "zantolo.ico", assetgen::EncodeWindowsIcon()) && ok;
+  for (const int size : kIconSizes) {
+    const std::string name = "icon-" + std::to_string(size) + ".png";
+    ok = WriteFile(folder / name, assetgen::EncodePng(assetgen::PaintIcon(size))) && ok;
+  }
   return ok ? 0 : 1;
 }

@@ -1,11 +1,9 @@
 #include "scene_renderer.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <cstdlib>
+#include <d3d9.h>
 
 #include "engine/engine.h"
+#include "headless_display.h"
 #include "host/host.h"
 #include "launcher/title_scene.h"
 
@@ -16,9 +14,8 @@ constexpr int kWindow = 0;
 
 }  // namespace
 
-SceneRenderer::SceneRenderer(uint32_t seed) {
-  // Without a screen SDL's offscreen driver gives a real window to present into.
-  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+SceneRenderer::SceneRenderer(uint32_t seed, bool immediate) {
+  PrepareHeadlessDisplay();
   host::SeedRandom(seed);
   host::InitHost();
   if (!host::OpenHostWindow(
@@ -27,6 +24,13 @@ SceneRenderer::SceneRenderer(uint32_t seed) {
     return;
   }
   if (engine::OpenGraphics(host::WindowHandle(kWindow)) != 1) return;
+  if (immediate) {
+    // The engine's own recovery resets the device with these parameters, before the scene
+    // holds anything that a reset would change.
+    engine::Engine().presentParams.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    engine::RecoverDevice();
+    if (engine::Engine().lastPresentResult != D3D_OK) return;
+  }
   launcher::BuildTitleScene();
   ok_ = true;
 }
@@ -40,6 +44,11 @@ void SceneRenderer::DrawNextFrame() {
 
 void SceneRenderer::DrawUntil(int number) {
   while (framesDrawn_ < number) DrawNextFrame();
+}
+
+bool SceneRenderer::Present() const {
+  IDirect3DDevice9* device = engine::Engine().device;
+  return device != nullptr && device->Present(nullptr, nullptr, nullptr, nullptr) == D3D_OK;
 }
 
 Frame SceneRenderer::ReadBackBuffer() const {
@@ -66,41 +75,6 @@ Frame SceneRenderer::ReadBackBuffer() const {
     surface->UnlockRect();
   }
   surface->Release();
-  return frame;
-}
-
-bool SavePng(const Frame& frame, const std::string& path) {
-  if (frame.pixels.empty()) return false;
-  std::vector<uint32_t> opaque(frame.pixels);
-  for (uint32_t& pixel : opaque) pixel |= 0xFF000000u;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      opaque.data(), frame.width, frame.height, 32, frame.width * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return false;
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
-  SDL_FreeSurface(surface);
-  if (!rgb) return false;
-  const bool saved = IMG_SavePNG(rgb, path.c_str()) == 0;
-  SDL_FreeSurface(rgb);
-  return saved;
-}
-
-Frame LoadPng(const std::string& path) {
-  Frame frame;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) return frame;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!argb) return frame;
-  frame.width = argb->w;
-  frame.height = argb->h;
-  frame.pixels.resize(static_cast<size_t>(frame.width) * frame.height);
-  for (int y = 0; y < frame.height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                        static_cast<size_t>(y) * argb->pitch);
-    for (int x = 0; x < frame.width; ++x)
-      frame.pixels[static_cast<size_t>(y) * frame.width + x] = row[x] & 0x00FFFFFFu;
-  }
-  SDL_FreeSurface(argb);
   return frame;
 }
 

@@ -1,6 +1,7 @@
-// Builds the real title scene on the software device in an offscreen window and draws chosen
-// frames of it exactly as the launcher's loop does, with a fixed random seed, so the pictures
-// are the same on every run.
+// Builds the real title scene in a window (on Linux on the software device in an offscreen
+// window, on Windows on the system's Direct3D 9) and draws chosen frames of it exactly as the
+// launcher's loop does, with a fixed random seed, so the pictures are the same on every run.
+// The frames are read back from the lockable back buffer through the published API.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,9 @@ struct Frame {
 class SceneRenderer {
  public:
   // Opens the host (on SDL's offscreen driver unless a display was asked for), the window, the
-  // engine and the title scene. ok() tells whether it worked.
-  explicit SceneRenderer(uint32_t seed = kSeed);
+  // engine and the title scene. ok() tells whether it worked. An immediate renderer's Present
+  // does not wait for the next refresh.
+  explicit SceneRenderer(uint32_t seed = kSeed, bool immediate = false);
   bool ok() const { return ok_; }
 
   // Draws the next frame (BeginFrame, DrawTitleScene, EndFrame) without presenting it, so no
@@ -35,6 +37,10 @@ class SceneRenderer {
   // Draws frames until frame `number` (1-based) is the last one drawn.
   void DrawUntil(int number);
 
+  // Presents the frame drawn last to the window, as the device's Present does (the engine's
+  // clock is left alone); false when the presentation failed.
+  bool Present() const;
+
   Frame ReadBackBuffer() const;
 
  private:
@@ -42,9 +48,10 @@ class SceneRenderer {
   int framesDrawn_ = 0;
 };
 
-// Writes a frame as a PNG file (through D3DX's PNG encoder). Returns false on failure.
+// Writes a frame as an RGB PNG file: compressed through SDL2_image on Linux, stored without
+// compression on Windows. Returns false on failure.
 bool SavePng(const Frame& frame, const std::string& path);
-// Reads a PNG written by SavePng back; empty frame on failure.
+// Reads a PNG back (Linux only: the tests compare with it); empty frame on failure.
 Frame LoadPng(const std::string& path);
 
 }  // namespace shot

@@ -84,8 +84,7 @@ PixelLayout LayoutOf(const Dib& dib, const uint8_t* data) {
 
 bool ShapeFits(const Dib& dib) {
   int64_t rows = std::llabs(dib.height);
-  return dib.width > 0 && rows > 0 && dib.width <= kMaxPictureSide && rows <= kMaxPictureSide &&
-         dib.width * rows <= kMaxPicturePixels && dib.planes == 1 && IsKnownBitCount(dib.bits) &&
+  return SizeFits(dib.width, rows) && dib.planes == 1 && IsKnownBitCount(dib.bits) &&
          CompressionFits(dib.compression, dib.bits, dib.height < 0);
 }
 

@@ -1,7 +1,7 @@
 // JPEG: SOI, marker segments that each lie inside the bytes, one frame header of a kind the
-// decoder reads (baseline, extended or progressive Huffman, 8-bit samples, grey or YCbCr), at
-// least one scan, and EOI. A file cut short anywhere lacks its EOI and is refused, so a
-// truncated picture never decodes into a half-grey texture.
+// decoder reads (baseline, extended or progressive Huffman, 8-bit samples, grey or YCbCr, a
+// size within the picture limits), at least one scan, and EOI. A file cut short anywhere lacks
+// its EOI and is refused, so a truncated picture never decodes into a half-grey texture.
 #include "soft/d3dx/byte_reader.h"
 #include "soft/d3dx/picture_header.h"
 
@@ -34,7 +34,7 @@ struct Parser {
     uint32_t precision = segment[0];
     uint32_t height = Be16(segment + 1), width = Be16(segment + 3);
     uint32_t components = segment[5];
-    if (precision != kSamplePrecision || width == 0 || height == 0 ||
+    if (precision != kSamplePrecision || !SizeFits(width, height) ||
         (components != 1 && components != 3) || length != 8 + 3 * components)
       return false;
     header.width = static_cast<int>(width);

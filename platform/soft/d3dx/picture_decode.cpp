@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "soft/d3dx/kept_decode.h"
+
 namespace soft::d3dx {
 namespace {
 
@@ -41,6 +43,7 @@ SurfacePtr LoadSurface(const uint8_t* data, size_t size, PictureFile file) {
 
 std::optional<Picture> DecodePicture(const uint8_t* data, size_t size,
                                      const PictureHeader& header) {
+  if (std::optional<Picture> kept = TakeKeptPicture(data, size)) return kept;
   SurfacePtr loaded = LoadSurface(data, size, header.file);
   if (!loaded || loaded->w != header.width || loaded->h != header.height) return std::nullopt;
   SurfacePtr argb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));

@@ -2,6 +2,11 @@
 
 namespace soft::d3dx {
 
+bool SizeFits(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         width * height <= kMaxPicturePixels;
+}
+
 bool LayoutHasAlpha(PixelLayout layout) {
   switch (layout) {
     case PixelLayout::kRgba:

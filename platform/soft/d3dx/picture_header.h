@@ -32,10 +32,14 @@ struct PictureHeader {
   int bitsPerPixel = 0;  // as stored in the file (a PNG's samples × bit depth)
 };
 
-// Largest picture side and pixel count accepted: far above any texture the device makes, small
-// enough that a lying header cannot make the decoder reserve gigabytes.
+// Largest picture side and pixel count accepted: twice the device's largest texture side, and
+// as many pixels as the largest texture the device makes holds texels (4 MB decoded), so that
+// a lying header cannot make the decoder reserve gigabytes or decode for seconds.
 constexpr int kMaxPictureSide = 16384;
-constexpr int64_t kMaxPicturePixels = int64_t{1} << 26;
+constexpr int64_t kMaxPicturePixels = int64_t{1} << 20;
+
+// Whether a picture of width × height lies within the limits above.
+bool SizeFits(int64_t width, int64_t height);
 
 bool LayoutHasAlpha(PixelLayout layout);
 

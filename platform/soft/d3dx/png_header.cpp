@@ -72,9 +72,8 @@ std::optional<Ihdr> ReadIhdr(const uint8_t* chunk, uint32_t length) {
   const uint8_t* f = chunk + 8;
   Ihdr ihdr{Be32(f), Be32(f + 4), f[8], f[9]};
   bool compressionFilterInterlace = f[10] == 0 && f[11] == 0 && f[12] <= 1;
-  if (ihdr.width == 0 || ihdr.height == 0 || ihdr.width > kMaxPictureSide ||
-      ihdr.height > kMaxPictureSide || int64_t{ihdr.width} * ihdr.height > kMaxPicturePixels ||
-      !DepthFits(ihdr.colourType, ihdr.depth) || !compressionFilterInterlace)
+  if (!SizeFits(ihdr.width, ihdr.height) || !DepthFits(ihdr.colourType, ihdr.depth) ||
+      !compressionFilterInterlace)
     return std::nullopt;
   return ihdr;
 }

@@ -71,10 +71,13 @@ Channels Unpack(uint32_t texel) {
           static_cast<float>((texel >> 8) & 0xFF), static_cast<float>(texel & 0xFF)};
 }
 
+// Rounds half away from zero as lround does: for a float in 0…255, adding 0.5 in double is
+// exact and truncation is the floor, without a library call per channel.
 uint32_t Pack(const Channels& c) {
   uint32_t texel = 0;
   for (float v : c)
-    texel = (texel << 8) | static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 255.0f)));
+    texel = (texel << 8) |
+            static_cast<uint32_t>(static_cast<double>(std::clamp(v, 0.0f, 255.0f)) + 0.5);
   return texel;
 }
 
@@ -97,29 +100,60 @@ Picture Nearest(const Picture& source, int width, int height) {
   return out;
 }
 
+std::vector<Channels> UnpackAll(const Picture& picture) {
+  std::vector<Channels> channels(picture.texels.size());
+  std::transform(picture.texels.begin(), picture.texels.end(), channels.begin(), Unpack);
+  return channels;
+}
+
+// Resamples `lines` rows of `width` texels along x: `taps.size()` texels a row come out.
+std::vector<Channels> AlongRows(const std::vector<Channels>& in, int width, int lines,
+                                const TapTable& taps) {
+  const size_t outWidth = taps.size();
+  std::vector<Channels> out(outWidth * lines);
+  for (int y = 0; y < lines; ++y) {
+    const Channels* row = in.data() + static_cast<size_t>(y) * width;
+    Channels* target = out.data() + static_cast<size_t>(y) * outWidth;
+    for (size_t x = 0; x < outWidth; ++x) {
+      Channels sum{};
+      for (const Tap& tap : taps[x])
+        for (int k = 0; k < 4; ++k) sum[k] += row[tap.index][k] * tap.weight;
+      target[x] = sum;
+    }
+  }
+  return out;
+}
+
+// Resamples columns of `width` texels along y: `taps.size()` rows come out.
+std::vector<Channels> AlongColumns(const std::vector<Channels>& in, int width,
+                                   const TapTable& taps) {
+  std::vector<Channels> out(static_cast<size_t>(width) * taps.size());
+  for (size_t y = 0; y < taps.size(); ++y) {
+    Channels* target = out.data() + y * width;
+    for (const Tap& tap : taps[y]) {
+      const Channels* row = in.data() + static_cast<size_t>(tap.index) * width;
+      for (int x = 0; x < width; ++x)
+        for (int k = 0; k < 4; ++k) target[x][k] += row[x][k] * tap.weight;
+    }
+  }
+  return out;
+}
+
+// Separable: the axis whose pass leaves the smaller picture in between goes first, so a tall
+// thin picture made wide and flat never needs the wide and tall one on the way.
 Picture Filtered(const Picture& source, int width, int height, const ResizeOptions& options) {
   TapTable across = BuildTaps(source.width, width, options.filter, options.mirrorU);
   TapTable down = BuildTaps(source.height, height, options.filter, options.mirrorV);
-  std::vector<Channels> rows(static_cast<size_t>(width) * source.height);
-  for (int y = 0; y < source.height; ++y)
-    for (int x = 0; x < width; ++x) {
-      Channels sum{};
-      for (const Tap& tap : across[x]) {
-        Channels c = Unpack(source.At(tap.index, y));
-        for (int k = 0; k < 4; ++k) sum[k] += c[k] * tap.weight;
-      }
-      rows[static_cast<size_t>(y) * width + x] = sum;
-    }
+  std::vector<Channels> channels = UnpackAll(source);
+  if (int64_t{width} * source.height <= int64_t{source.width} * height) {
+    channels = AlongRows(channels, source.width, source.height, across);
+    channels = AlongColumns(channels, width, down);
+  } else {
+    channels = AlongColumns(channels, source.width, down);
+    channels = AlongRows(channels, source.width, height, across);
+  }
   Picture out = MakePicture(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      Channels sum{};
-      for (const Tap& tap : down[y]) {
-        const Channels& c = rows[static_cast<size_t>(tap.index) * width + x];
-        for (int k = 0; k < 4; ++k) sum[k] += c[k] * tap.weight;
-      }
-      out.At(x, y) = Pack(sum);
-    }
+  std::transform(channels.begin(), channels.end(), out.texels.begin(), Pack);
   return out;
 }
 

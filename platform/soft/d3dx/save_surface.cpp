@@ -1,7 +1,6 @@
-// D3DXSaveSurfaceToFileInMemory: a surface (or a rectangle of it) encoded as PNG or BMP through
-// SDL2_image / SDL. A8R8G8B8 keeps its alpha (RGBA PNG); X8R8G8B8 is written as colour only.
+// D3DXSaveSurfaceToFileInMemory: a surface (or a rectangle of it) encoded as PNG (our own fast
+// writer) or BMP (SDL). A8R8G8B8 keeps its alpha (RGBA PNG); X8R8G8B8 is written as colour only.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <d3dx9tex.h>
 
@@ -10,6 +9,7 @@
 
 #include "soft/d3dx/buffer.h"
 #include "soft/d3dx/memory_stream.h"
+#include "soft/d3dx/png_encoder.h"
 
 namespace soft::d3dx {
 namespace {
@@ -43,13 +43,22 @@ SurfacePtr CopyPixels(IDirect3DSurface9* surface, D3DFORMAT format, const RECT& 
   return copy;
 }
 
-bool Encode(SDL_Surface* pixels, D3DXIMAGE_FILEFORMAT format, std::vector<uint8_t>& bytes) {
+bool EncodeBmp(SDL_Surface* pixels, std::vector<uint8_t>& bytes) {
   SDL_RWops* stream = OpenMemoryWriter(bytes);
   if (stream == nullptr) return false;
-  int result =
-      format == D3DXIFF_PNG ? IMG_SavePNG_RW(pixels, stream, 0) : SDL_SaveBMP_RW(pixels, stream, 0);
+  const int result = SDL_SaveBMP_RW(pixels, stream, 0);
   SDL_RWclose(stream);
   return result == 0 && !bytes.empty();
+}
+
+bool EncodePngOf(IDirect3DSurface9* surface, D3DFORMAT format, const RECT& rect,
+                 std::vector<uint8_t>& bytes) {
+  D3DLOCKED_RECT locked{};
+  if (FAILED(surface->LockRect(&locked, &rect, D3DLOCK_READONLY))) return false;
+  EncodePng(static_cast<const uint8_t*>(locked.pBits), locked.Pitch, rect.right - rect.left,
+            rect.bottom - rect.top, format == D3DFMT_A8R8G8B8, bytes);
+  surface->UnlockRect();
+  return true;
 }
 
 }  // namespace
@@ -71,9 +80,13 @@ HRESULT WINAPI D3DXSaveSurfaceToFileInMemory(LPD3DXBUFFER* ppDestBuf,
   RECT rect = pSrcRect != nullptr ? *pSrcRect : whole;
   if (!RectInside(rect, desc)) return D3DERR_INVALIDCALL;
 
+  std::vector<uint8_t> bytes;
+  if (DestFormat == D3DXIFF_PNG) {
+    if (!EncodePngOf(pSrcSurface, desc.Format, rect, bytes)) return D3DERR_INVALIDCALL;
+    return MakeBuffer(std::move(bytes), ppDestBuf);
+  }
   SurfacePtr pixels = CopyPixels(pSrcSurface, desc.Format, rect);
   if (!pixels) return D3DERR_INVALIDCALL;
-  std::vector<uint8_t> bytes;
-  if (!Encode(pixels.get(), DestFormat, bytes)) return E_FAIL;
+  if (!EncodeBmp(pixels.get(), bytes)) return E_FAIL;
   return MakeBuffer(std::move(bytes), ppDestBuf);
 }

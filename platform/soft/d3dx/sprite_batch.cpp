@@ -32,7 +32,7 @@ void Order(std::vector<SpriteQuad>& quads, BatchOrder order) {
 
 }  // namespace
 
-SpriteBatch::SpriteBatch(IDirect3DDevice9* device) : device_(device), state_(StateOf(device)) {}
+SpriteBatch::SpriteBatch(IDirect3DDevice9* device) : device_(device) {}
 
 HRESULT SpriteBatch::Create() {
   if (storage_) return D3D_OK;
@@ -91,9 +91,7 @@ HRESULT SpriteBatch::Draw(BatchOrder order) {
     Order(sorted_, order);
     quads = sorted_.data();
   }
-  const RenderTarget target = TargetOf(device_);
-  if (state_ != nullptr)
-    for (UINT i = 0; i < count_; ++i) DrawSpriteQuad(*state_, target, quads[i]);
+  DrawSprites(device_, quads, count_);
   Discard();
   return D3D_OK;
 }

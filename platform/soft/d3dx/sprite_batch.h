@@ -42,7 +42,6 @@ class SpriteBatch {
   const SpriteQuad* Quads() const;
 
   IDirect3DDevice9* device_;  // the owning sprite holds the reference
-  const DeviceState* state_;  // the device's, which lives as long as the device
   ComPtr<IDirect3DVertexBuffer9> storage_;
   uint8_t* mapped_ = nullptr;  // the locked buffer while a batch is being queued
   std::vector<ComPtr<IDirect3DTexture9>> textures_;

@@ -13,8 +13,8 @@ namespace soft::d3dx {
 
 // Zero unless given: value-initialised, so no library constructor runs for each quad.
 struct SpritePlacement {
-  D3DXVECTOR3 centre{};
-  D3DXVECTOR3 position{};
+  D3DXVECTOR3 centre{0.0f, 0.0f, 0.0f};
+  D3DXVECTOR3 position{0.0f, 0.0f, 0.0f};
 };
 
 // The whole transform from sprite space to render-target pixels and depth for the batch's

@@ -6,6 +6,7 @@
 
 #include "soft/d3dx/com_object.h"
 #include "soft/d3dx/image_info.h"
+#include "soft/d3dx/kept_decode.h"
 #include "soft/d3dx/picture_decode.h"
 #include "soft/d3dx/texture_fill.h"
 #include "soft/d3dx/texture_plan.h"
@@ -13,20 +14,8 @@
 namespace soft::d3dx {
 namespace {
 
-struct LoadedPicture {
-  PictureHeader header;
-  Picture picture;
-};
-
-// The header is read strictly and the picture decoded in full, so bytes that pass here also
-// make a texture.
-std::optional<LoadedPicture> LoadPicture(LPCVOID data, UINT size) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  std::optional<PictureHeader> header = ReadPictureHeader(bytes, size);
-  if (!header) return std::nullopt;
-  std::optional<Picture> picture = DecodePicture(bytes, size, *header);
-  if (!picture) return std::nullopt;
-  return LoadedPicture{*header, std::move(*picture)};
+const uint8_t* BytesOf(LPCVOID data) {
+  return static_cast<const uint8_t*>(data);
 }
 
 // Level 0 is the picture resized with the image filter; each further level is the one above
@@ -50,9 +39,14 @@ HRESULT WINAPI D3DXGetImageInfoFromFileInMemory(LPCVOID pSrcData, UINT SrcDataSi
                                                 D3DXIMAGE_INFO* pSrcInfo) {
   using namespace soft::d3dx;
   if (pSrcData == nullptr) return D3DERR_INVALIDCALL;
-  std::optional<LoadedPicture> loaded = LoadPicture(pSrcData, SrcDataSize);
-  if (!loaded) return D3DXERR_INVALIDDATA;
-  if (pSrcInfo != nullptr) *pSrcInfo = ImageInfoOf(loaded->header);
+  // The header is read strictly and the picture decoded in full, so bytes that pass here also
+  // make a texture; the decoded picture is kept for the texture that usually follows.
+  std::optional<PictureHeader> header = ReadPictureHeader(BytesOf(pSrcData), SrcDataSize);
+  if (!header) return D3DXERR_INVALIDDATA;
+  std::optional<Picture> picture = DecodePicture(BytesOf(pSrcData), SrcDataSize, *header);
+  if (!picture) return D3DXERR_INVALIDDATA;
+  if (pSrcInfo != nullptr) *pSrcInfo = ImageInfoOf(*header);
+  KeepDecodedPicture(BytesOf(pSrcData), SrcDataSize, std::move(*picture));
   return D3D_OK;
 }
 
@@ -66,17 +60,22 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE9 pDevice, LP
   using namespace soft::d3dx;
   if (ppTexture != nullptr) *ppTexture = nullptr;
   if (pDevice == nullptr || pSrcData == nullptr || ppTexture == nullptr) return D3DERR_INVALIDCALL;
-  std::optional<LoadedPicture> loaded = LoadPicture(pSrcData, SrcDataSize);
-  if (!loaded) return D3DXERR_INVALIDDATA;
-  D3DXIMAGE_INFO info = ImageInfoOf(loaded->header);
+  // The header alone says what the texture needs: a request too large for the device is
+  // refused before the picture is decoded.
+  std::optional<PictureHeader> header = ReadPictureHeader(BytesOf(pSrcData), SrcDataSize);
+  if (!header) return D3DXERR_INVALIDDATA;
+  D3DXIMAGE_INFO info = ImageInfoOf(*header);
 
   TexturePlan plan;
   TextureAsk ask{Width, Height, MipLevels, Format, Filter, MipFilter};
   HRESULT hr = PlanTexture(pDevice, info, ask, &plan);
   if (FAILED(hr)) return hr;
 
-  ApplyColourKey(loaded->picture, ColorKey);
-  std::vector<Picture> levels = BuildLevels(loaded->picture, plan);
+  std::optional<Picture> picture = DecodePicture(BytesOf(pSrcData), SrcDataSize, *header);
+  if (!picture) return D3DXERR_INVALIDDATA;
+  ApplyColourKey(*picture, ColorKey);
+  std::vector<Picture> levels = BuildLevels(*picture, plan);
+  picture.reset();
 
   IDirect3DTexture9* created = nullptr;
   hr = pDevice->CreateTexture(plan.width, plan.height, plan.levels, Usage, plan.format, Pool,

@@ -63,6 +63,13 @@ UINT FullMipChain(UINT width, UINT height) {
   return levels;
 }
 
+uint64_t PlannedBytes(const TexturePlan& plan) {
+  uint64_t bytes = 0;
+  for (UINT level = 0; level < plan.levels; ++level)
+    bytes += uint64_t{std::max(1u, plan.width >> level)} * std::max(1u, plan.height >> level) * 4;
+  return bytes;
+}
+
 std::optional<ResizeOptions> ParseFilter(DWORD filter, ResizeFilter fallback) {
   if (filter == D3DX_DEFAULT) return ResizeOptions{fallback, false, false};
   filter &= ~kSkipLevelsBits;
@@ -105,6 +112,7 @@ HRESULT PlanTexture(IDirect3DDevice9* device, const D3DXIMAGE_INFO& info, const 
   if (SUCCEEDED(device->GetDeviceCaps(&caps))) FitToCaps(caps, *plan, ask.mipLevels);
   plan->levels = LevelsFromRequest(ask.mipLevels, plan->width, plan->height);
   plan->format = FormatFromRequest(ask.format, info.Format);
+  if (PlannedBytes(*plan) > device->GetAvailableTextureMem()) return D3DERR_OUTOFVIDEOMEMORY;
   return D3D_OK;
 }
 

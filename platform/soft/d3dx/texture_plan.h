@@ -5,6 +5,7 @@
 
 #include <d3dx9tex.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "soft/d3dx/resample.h"
@@ -35,8 +36,11 @@ std::optional<ResizeOptions> ParseFilter(DWORD filter, ResizeFilter fallback);
 
 UINT FullMipChain(UINT width, UINT height);
 UINT NextPowerOfTwo(UINT value);
+// Memory the planned texture takes with all its levels, 32 bits a texel.
+uint64_t PlannedBytes(const TexturePlan& plan);
 
-// Fails (D3DERR_INVALIDCALL) for filters that name no filter.
+// Fails (D3DERR_INVALIDCALL) for filters that name no filter, and (D3DERR_OUTOFVIDEOMEMORY)
+// for a texture larger than the device says it has memory for, before anything is allocated.
 HRESULT PlanTexture(IDirect3DDevice9* device, const D3DXIMAGE_INFO& info, const TextureAsk& ask,
                     TexturePlan* plan);
 

@@ -21,6 +21,7 @@ DrawContext MakeDrawContext(const DeviceState& state, const RenderTarget& target
     const StageSetup& s = ctx.stages.stages[i];
     ctx.lodNeeded = ctx.lodNeeded || (s.readsTexture && s.sampler.needsLod);
   }
+  ctx.path = MakePixelPath(ctx.ops, ctx.stages);
   return ctx;
 }
 

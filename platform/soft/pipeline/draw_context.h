@@ -5,6 +5,7 @@
 #include "soft/device_state.h"
 #include "soft/pipeline/clipping.h"
 #include "soft/pipeline/pixel_ops.h"
+#include "soft/pipeline/pixel_path.h"
 #include "soft/pipeline/texture_stages.h"
 #include "soft/pipeline/vertex_processing.h"
 #include "soft/pipeline/viewport.h"
@@ -23,6 +24,7 @@ struct DrawContext {
   bool flat = false;
   bool lastPixel = true;
   bool lodNeeded = false;  // some stage samples with a filter or mip choice that depends on it
+  PixelPath path;
 };
 
 DrawContext MakeDrawContext(const DeviceState& state, const RenderTarget& target, DWORD fvf);

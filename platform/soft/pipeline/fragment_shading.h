@@ -13,19 +13,17 @@ struct Fragment {
 };
 
 // flatColours: diffuse and specular (8 floats) of the primitive's first vertex, or null.
+// The source colour (ARGB) the cascade makes of the fragment.
+uint32_t ShadeFragment(const DrawContext& ctx, const Fragment& f, const float* flatColours);
+
+// ShadeFragment, then the pixel operations at (px, py).
 void ShadeAndWrite(const DrawContext& ctx, const Fragment& f, const float* flatColours, int px,
                    int py);
 
-// Draws whose cascade is one of the shortcuts (texture_stages.h) read at most the colours and
-// one texture coordinate pair, so their pixels can skip the fragment and the stage loop.
-bool HasDirectShading(const DrawContext& ctx);
-
-// The attributes such a draw reads (ascending indices into Fragment::attr); returns how many.
-int DirectShadingAttrs(const DrawContext& ctx, bool flat, int* indices);
-
-// ShadeAndWrite for those draws at level of detail 0 (lines and points): attr holds at least
-// the attributes DirectShadingAttrs names, perspective-corrected; the same pixel results.
-void ShadeDirectAndWrite(const DrawContext& ctx, const float* attr, const float* flatColours,
-                         float z, int px, int py);
+// Texture coordinate set `set` of the attributes; 0 for a set the vertices do not have.
+inline float TexCoordAt(const DrawContext& ctx, const float* attr, int set, int component) {
+  if (set >= ctx.vertex.texSetCount) return 0.0f;
+  return attr[kTexAttr + 2 * set + component];
+}
 
 }  // namespace soft::pipeline

@@ -12,6 +12,7 @@ PixelOps MakePixelOps(const DeviceState& state, const RenderTarget& target) {
   const bool hasDepth = target.depth != nullptr;
   ops.depthTest = hasDepth && RenderState(state, D3DRS_ZENABLE) != D3DZB_FALSE;
   ops.depthFunc = RenderState(state, D3DRS_ZFUNC);
+  ops.depthPassMask = ComparisonMask(ops.depthFunc);
   ops.depthWrite = ops.depthTest && RenderStateOn(state, D3DRS_ZWRITEENABLE);
   ops.blend = RenderStateOn(state, D3DRS_ALPHABLENDENABLE);
   ops.srcBlend = RenderState(state, D3DRS_SRCBLEND);

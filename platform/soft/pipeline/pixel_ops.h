@@ -21,6 +21,7 @@ struct PixelOps {
   uint32_t alphaRef = 0;
   bool depthTest = false;  // also false without a depth buffer
   DWORD depthFunc = D3DCMP_LESSEQUAL;
+  uint32_t depthPassMask = 0;  // depthFunc as MaskedCompare reads it
   bool depthWrite = false;
   bool blend = false;
   DWORD srcBlend = D3DBLEND_ONE;
@@ -58,6 +59,19 @@ inline bool Compare(DWORD func, uint32_t value, uint32_t reference) {
     default:
       return true;  // D3DCMP_ALWAYS
   }
+}
+
+// A comparison function as three bits: which of less, equal, greater pass. D3DCMP_NEVER …
+// D3DCMP_ALWAYS (1 … 8) are exactly the masks 0 … 7; anything else passes, as in Compare.
+inline uint32_t ComparisonMask(DWORD func) {
+  constexpr uint32_t kAll = 7;
+  return func >= D3DCMP_NEVER && func <= D3DCMP_ALWAYS ? func - D3DCMP_NEVER : kAll;
+}
+
+// Compare(func, value, reference) for mask = ComparisonMask(func), without a branch on func.
+inline bool MaskedCompare(uint32_t mask, uint32_t value, uint32_t reference) {
+  const uint32_t order = (value > reference ? 1u : 0u) + (value >= reference ? 1u : 0u);
+  return ((mask >> order) & 1u) != 0;
 }
 
 // The factor (0…255) of one colour channel; sc/dc the channel, sa the source alpha.

@@ -1,5 +1,6 @@
 #include "soft/pipeline/sprite_spans.h"
 
+#include "soft/pipeline/row_prefetch.h"
 #include "soft/pipeline/sprite_rows_sse2.h"
 
 namespace soft::pipeline {
@@ -121,7 +122,17 @@ void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
     }
     return;
   }
+  // A mirrored row reads its texels leftwards from src.
+  const ptrdiff_t srcLead = b.step < 0 ? 1 - b.count : 0;
+  const ptrdiff_t colourBytes = b.count * ptrdiff_t{sizeof(uint32_t)};
   for (int row = 0; row < b.rows; ++row) {
+    if (row + kRowsAhead < b.rows) {
+      PrefetchRow(src + kRowsAhead * b.srcRowStep + srcLead, colourBytes, false);
+      PrefetchRow(colour + kRowsAhead * b.colourPitch, colourBytes, true);
+      if constexpr (D != DepthMode::kOff) {
+        PrefetchRow(depth + kRowsAhead * b.depthPitch, b.count * ptrdiff_t{sizeof(uint16_t)}, true);
+      }
+    }
     Row<A, D, B, Tinted>(r, src, b.step, colour, depth, b.count);
     src += b.srcRowStep;
     colour += b.colourPitch;

@@ -155,6 +155,27 @@ uint32_t SampleLevel(const PixelLevel& level, bool opaque, double s, double t, D
                 Texel(level, opaque, x1, y1, border), fx, fy);
 }
 
+LevelSampler FixedLevelSampler(const SamplerSetup& setup) {
+  const TextureData& texture = *setup.texture;
+  const int levelCount = static_cast<int>(texture.levels.size());
+  LevelSampler s;
+  s.level = &texture.levels[std::min(setup.maxMipLevel, levelCount - 1)];
+  s.opaque = IsOpaqueFormat(texture);
+  // Without a level of detail that matters both filters are linear or neither is, and
+  // SampleLevel asks no more of a filter than that.
+  s.filter = setup.magFilter;
+  s.addressU = setup.addressU;
+  s.addressV = setup.addressV;
+  s.border = setup.border;
+  s.bilinear = LevelUsable(*s.level) && IsLinear(s.filter);
+  if (!s.bilinear) return s;
+  s.beforeU = AddressOutside(-1, s.level->width, s.addressU);
+  s.afterU = AddressOutside(s.level->width, s.level->width, s.addressU);
+  s.beforeV = AddressOutside(-1, s.level->height, s.addressV);
+  s.afterV = AddressOutside(s.level->height, s.level->height, s.addressV);
+  return s;
+}
+
 uint32_t SampleTexture(const SamplerSetup& setup, float u, float v, float lod) {
   const TextureData& texture = *setup.texture;
   const int levelCount = static_cast<int>(texture.levels.size());

@@ -169,15 +169,6 @@ StageShortcut FindShortcut(const StagesSetup& setup) {
   return StageShortcut::kGeneral;
 }
 
-Colour4 AddSpecular(const StagesSetup& setup, Colour4 c, const Colour4& specular) {
-  if (setup.specularAdd) {
-    c.r = Saturate(c.r + specular.r);
-    c.g = Saturate(c.g + specular.g);
-    c.b = Saturate(c.b + specular.b);
-  }
-  return c;
-}
-
 }  // namespace
 
 StagesSetup MakeStagesSetup(const DeviceState& state) {
@@ -216,13 +207,8 @@ Colour4 CombineStages(const StagesSetup& setup, const Colour4& diffuse, const Co
   switch (setup.shortcut) {
     case StageShortcut::kDiffuse:
       return AddSpecular(setup, diffuse, specular);
-    case StageShortcut::kModulateTexture: {
-      const Colour4& t = textures[0];
-      return AddSpecular(setup,
-                         {Saturate(t.r * diffuse.r), Saturate(t.g * diffuse.g),
-                          Saturate(t.b * diffuse.b), Saturate(t.a)},
-                         specular);
-    }
+    case StageShortcut::kModulateTexture:
+      return ModulateByTexture(setup, diffuse, specular, textures[0]);
     default:
       break;
   }

@@ -46,6 +46,25 @@ struct StagesSetup {
 
 StagesSetup MakeStagesSetup(const DeviceState& state);
 
+// The specular colour added after the cascade, where D3DRS_SPECULARENABLE asks for it.
+inline Colour4 AddSpecular(const StagesSetup& setup, Colour4 c, const Colour4& specular) {
+  if (setup.specularAdd) {
+    c.r = Saturate(c.r + specular.r);
+    c.g = Saturate(c.g + specular.g);
+    c.b = Saturate(c.b + specular.b);
+  }
+  return c;
+}
+
+// What StageShortcut::kModulateTexture makes of the diffuse colour and stage 0's texel.
+inline Colour4 ModulateByTexture(const StagesSetup& setup, const Colour4& diffuse,
+                                 const Colour4& specular, const Colour4& t) {
+  return AddSpecular(setup,
+                     {Saturate(t.r * diffuse.r), Saturate(t.g * diffuse.g),
+                      Saturate(t.b * diffuse.b), Saturate(t.a)},
+                     specular);
+}
+
 // textures[i]: the sampled colour of stage i (only read where the stage reads its texture).
 Colour4 CombineStages(const StagesSetup& setup, const Colour4& diffuse, const Colour4& specular,
                       const Colour4* textures);

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -34,10 +36,28 @@ void WINAPI Sleep(DWORD milliseconds) {
   }
 }
 
+// The system modules whose calls this platform provides inside the program.
+constexpr const char* kSystemModules[] = {"kernel32.dll", "kernelbase.dll"};
+
+bool IsSystemModule(LPCSTR name) {
+  for (const char* module : kSystemModules)
+    if (strcasecmp(name, module) == 0) return true;
+  return false;
+}
+
 HMODULE WINAPI GetModuleHandleA(LPCSTR moduleName) {
-  // There are no loadable modules, only the program itself.
-  if (moduleName != nullptr) return nullptr;
+  // There are no loadable modules, only the program itself, which holds the system's calls.
+  if (moduleName != nullptr && !IsSystemModule(moduleName)) return nullptr;
   return reinterpret_cast<HMODULE>(&programModule);
+}
+
+FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name) {
+  if (module != reinterpret_cast<HMODULE>(&programModule) || name == nullptr) return nullptr;
+  if (std::strcmp(name, "QueryInterruptTime") == 0)
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&QueryInterruptTime));
+  if (std::strcmp(name, "QueryUnbiasedInterruptTime") == 0)
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&QueryUnbiasedInterruptTime));
+  return nullptr;
 }
 
 void WINAPI QueryInterruptTime(PULONGLONG interruptTime) {
@@ -46,4 +66,13 @@ void WINAPI QueryInterruptTime(PULONGLONG interruptTime) {
   if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) clock_gettime(CLOCK_MONOTONIC, &now);
   const auto nanoseconds = static_cast<ULONGLONG>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
   *interruptTime = nanoseconds / kNanosecondsPerTick;
+}
+
+BOOL WINAPI QueryUnbiasedInterruptTime(PULONGLONG unbiasedTime) {
+  // The monotonic clock stops while the system is suspended, as the unbiased time does.
+  timespec now{};
+  if (clock_gettime(CLOCK_MONOTONIC, &now) != 0) return FALSE;
+  const auto nanoseconds = static_cast<ULONGLONG>(now.tv_sec) * kNanosecondsPerSecond + now.tv_nsec;
+  *unbiasedTime = nanoseconds / kNanosecondsPerTick;
+  return TRUE;
 }

@@ -4,6 +4,8 @@
 // system would, so the caller sees what it was granted.
 #include <windows.h>
 
+#include "ntdll/timer_resolution.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -40,8 +42,8 @@ TimerResolution& Timer() {
 
 }  // namespace
 
-NTSTATUS WINAPI NtQueryTimerResolution(PULONG maximumResolution, PULONG minimumResolution,
-                                       PULONG currentResolution) {
+NTSTATUS NTAPI NtQueryTimerResolution(PULONG maximumResolution, PULONG minimumResolution,
+                                      PULONG currentResolution) {
   TimerResolution& timer = Timer();
   std::lock_guard lock(timer.mutex);
   // NT's "maximum" resolution is the coarsest interval, its "minimum" the finest.
@@ -51,8 +53,8 @@ NTSTATUS WINAPI NtQueryTimerResolution(PULONG maximumResolution, PULONG minimumR
   return kStatusSuccess;
 }
 
-NTSTATUS WINAPI NtSetTimerResolution(ULONG desiredResolution, BOOL setResolution,
-                                     PULONG currentResolution) {
+NTSTATUS NTAPI NtSetTimerResolution(ULONG desiredResolution, BOOLEAN setResolution,
+                                    PULONG currentResolution) {
   TimerResolution& timer = Timer();
   std::lock_guard lock(timer.mutex);
   NTSTATUS status = kStatusSuccess;

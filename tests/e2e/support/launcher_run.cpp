@@ -4,11 +4,24 @@
 #include <unistd.h>
 
 namespace e2e {
+namespace {
+
+std::string WithSandbox(std::string text, const std::string& sandbox) {
+  for (size_t at = text.find(kSandboxMark); at != std::string::npos;
+       at = text.find(kSandboxMark, at + sandbox.size()))
+    text.replace(at, kSandboxMark.size(), sandbox);
+  return text;
+}
+
+}  // namespace
 
 LauncherRun::LauncherRun(RunOptions options) : sandbox_(options.standIns) {
   testsupport::ChildOptions child;
   child.workingDirectory = sandbox_.path();
   child.stderrPath = sandbox_.File("stderr.txt");
+  child.stdoutPath = sandbox_.File("stdout.txt");
+  // The user's own config file stays out of the tests; a test may put one here.
+  child.environment["XDG_CONFIG_HOME"] = sandbox_.File(kConfigHome);
   child.environment["WAYLAND_DISPLAY"] = std::nullopt;
   child.environment["SDL_VIDEODRIVER"] = std::nullopt;
   if (options.withDisplay) {
@@ -18,12 +31,23 @@ LauncherRun::LauncherRun(RunOptions options) : sandbox_(options.standIns) {
     child.environment["DISPLAY"] = std::nullopt;
   }
   for (const auto& [name, value] : options.environment) child.environment[name] = value;
-  launcher_ = std::make_unique<testsupport::ChildProcess>(
-      std::vector<std::string>{ZANTOLO_LAUNCHER_PATH}, child);
+  if (options.endDelayMs > 0)
+    child.environment["ZANTOLO_TEST_END_DELAY_MS"] = std::to_string(options.endDelayMs);
+  child.blockedSignals = options.blockedSignals;
+  for (const auto& [name, text] : options.files)
+    sandbox_.WriteFile(name, WithSandbox(text, sandbox_.path()));
+  std::vector<std::string> argv{ZANTOLO_LAUNCHER_PATH};
+  for (const std::string& argument : options.arguments)
+    argv.push_back(WithSandbox(argument, sandbox_.path()));
+  if (options.beforeStart) options.beforeStart(display_ ? display_->name() : std::string());
+  launcher_ = std::make_unique<testsupport::ChildProcess>(argv, child);
 }
 
 std::string LauncherRun::Stderr() const {
   return testsupport::ReadFile(sandbox_.File("stderr.txt"));
+}
+std::string LauncherRun::Stdout() const {
+  return testsupport::ReadFile(sandbox_.File("stdout.txt"));
 }
 
 unsigned long LauncherRun::WaitUntilRunning(testsupport::XConnection& x, bool expectPlayer) {

@@ -119,6 +119,35 @@ inline Bytes Jpeg(int width, int height, const Paint& paint) {
                   [](SDL_Surface* s, SDL_RWops* out) { return IMG_SaveJPG_RW(s, out, 0, 100); });
 }
 
+// A baseline grey JPEG of 119 bytes whose frame header claims any size: quantisation and DC
+// tables, one scan byte and the end marker, well-formed for the header reader but no picture
+// the decoder can fill.
+inline Bytes JpegClaiming(uint16_t width, uint16_t height) {
+  Bytes out{0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+  out.insert(out.end(), 64, 1);
+  Bytes frame{0xFF,
+              0xC0,
+              0x00,
+              0x0B,
+              0x08,
+              static_cast<uint8_t>(height >> 8),
+              static_cast<uint8_t>(height),
+              static_cast<uint8_t>(width >> 8),
+              static_cast<uint8_t>(width),
+              0x01,
+              0x01,
+              0x11,
+              0x00};
+  out.insert(out.end(), frame.begin(), frame.end());
+  Bytes dcTable{0xFF, 0xC4, 0x00, 0x14, 0x00, 0x01};
+  dcTable.insert(dcTable.end(), 15, 0);
+  dcTable.push_back(0x00);
+  out.insert(out.end(), dcTable.begin(), dcTable.end());
+  Bytes scan{0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00, 0x00, 0xFF, 0xD9};
+  out.insert(out.end(), scan.begin(), scan.end());
+  return out;
+}
+
 // Colour type 3: an 8-bit palette picture of the given colours (index per texel).
 inline Bytes PngPalette(int width, int height, const std::vector<SDL_Color>& colours,
                         const std::function<uint8_t(int, int)>& index) {

@@ -74,18 +74,22 @@ inline Pixels ReadBackBuffer(IDirect3DDevice9* device) {
   return pixels;
 }
 
-// What the window shows, as its renderer last presented it (X8R8G8B8 words, top byte ignored).
+// What the window shows, as the device last presented it into the window's surface
+// (X8R8G8B8 words, top byte ignored).
 inline Pixels ReadWindow(SDL_Window* window) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) return {};
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+  if (converted == nullptr) return {};
   Pixels out;
-  SDL_Renderer* renderer = SDL_GetRenderer(window);
-  if (renderer == nullptr || SDL_GetRendererOutputSize(renderer, &out.width, &out.height) != 0) {
-    return {};
+  out.width = converted->w;
+  out.height = converted->h;
+  for (int y = 0; y < converted->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(
+        static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch);
+    out.values.insert(out.values.end(), row, row + converted->w);
   }
-  out.values.resize(static_cast<size_t>(out.width) * out.height);
-  if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.values.data(),
-                           out.width * 4) != 0) {
-    return {};
-  }
+  SDL_FreeSurface(converted);
   for (uint32_t& value : out.values) value &= 0x00FFFFFF;
   return out;
 }

@@ -1,0 +1,41 @@
+// OpenGraphics + BuildTitleScene as the launcher runs them at start, on a window opened first.
+// The engine opens once per process, so this is one iteration; bench/startup.sh runs the
+// program several times for a median.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "host/host.h"
+#include "launcher/title_scene.h"
+
+namespace {
+
+void BM_OpenGraphicsAndBuildTitleScene(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  host::InitHost();
+  if (!host::OpenHostWindow(0, 0, 0, 1000, 504, "bench", host::kWindowTitleBar)) {
+    state.SkipWithError("no window");
+    return;
+  }
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (engine::OpenGraphics(host::WindowHandle(0)) != engine::kOpenOk) {
+      state.SkipWithError("no device");
+      return;
+    }
+    const auto opened = std::chrono::steady_clock::now();
+    launcher::BuildTitleScene();
+    const auto built = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(built - start).count());
+    state.counters["open_ms"] = std::chrono::duration<double, std::milli>(opened - start).count();
+    state.counters["scene_ms"] = std::chrono::duration<double, std::milli>(built - opened).count();
+  }
+}
+BENCHMARK(BM_OpenGraphicsAndBuildTitleScene)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

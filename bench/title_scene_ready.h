@@ -1,0 +1,29 @@
+// The title scene, built once per benchmark process on a 1000 × 504 window (SDL's offscreen
+// driver when there is no display): for the benchmarks that time parts of its frame.
+#pragma once
+
+#include <cstdlib>
+
+#include "engine/engine.h"
+#include "host/host.h"
+#include "launcher/title_scene.h"
+
+namespace bench {
+
+constexpr int kWindowWidth = 1000;
+constexpr int kWindowHeight = 504;
+
+inline bool TitleSceneReady() {
+  static const bool ready = [] {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    host::InitHost();
+    if (!host::OpenHostWindow(0, 0, 0, kWindowWidth, kWindowHeight, "bench", host::kWindowTitleBar))
+      return false;
+    if (engine::OpenGraphics(host::WindowHandle(0)) != engine::kOpenOk) return false;
+    launcher::BuildTitleScene();
+    return true;
+  }();
+  return ready;
+}
+
+}  // namespace bench

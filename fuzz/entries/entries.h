@@ -1,0 +1,33 @@
+// The ways bytes from outside reach the program's picture and text code, each as one call that
+// takes any bytes and checks what must hold whatever they are: the libFuzzer targets run them,
+// and the unit tests replay every input a fuzzer ever found through them. A broken rule aborts
+// the process, which both report as a failure.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace fuzzentries {
+
+using Entry = void (*)(const uint8_t* data, size_t size);
+
+// D3DXGetImageInfoFromFileInMemory on the bytes.
+void FeedImageInfo(const uint8_t* data, size_t size);
+// D3DXCreateTextureFromFileInMemoryEx on the bytes but the last kTextureRequestBytes, which
+// choose the request: sizes, mip levels, usage, format, pool, filters and colour key.
+constexpr size_t kTextureRequestBytes = 20;
+void FeedTexture(const uint8_t* data, size_t size);
+// LoadSpriteFromMemory (decode, PNG copy, reload), then the sprite drawn once.
+void FeedSprite(const uint8_t* data, size_t size);
+// The title screen's scroller with the bytes as its text (the first four choose speed and wave),
+// drawn for a few frames.
+void FeedScroller(const uint8_t* data, size_t size);
+
+// The entry of that name (image_info, texture, sprite, scroller); nullptr for none.
+Entry EntryNamed(std::string_view name);
+
+// Opens the engine on an offscreen window once per process; every entry calls it.
+void PrepareEngine();
+
+}  // namespace fuzzentries

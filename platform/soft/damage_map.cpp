@@ -1,0 +1,91 @@
+#include "soft/damage_map.h"
+
+#include <algorithm>
+
+namespace soft {
+
+void DamageMap::Reset(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  columns_ = (width_ + kTileWidth - 1) / kTileWidth;
+  rows_ = (height_ + kTileHeight - 1) / kTileHeight;
+  tiles_.assign(static_cast<size_t>(columns_) * rows_, 0);
+  any_ = false;
+  rectsValid_ = false;
+}
+
+// The tiles a rectangle overlaps, [c0, c1) × [r0, r1); false when it misses the buffer.
+bool DamageMap::TileRange(const ScreenRect& rect, int& c0, int& r0, int& c1, int& r1) const {
+  const ScreenRect clipped = Intersect(rect, ScreenRect{0, 0, width_, height_});
+  if (clipped.Empty()) return false;
+  c0 = clipped.left / kTileWidth;
+  r0 = clipped.top / kTileHeight;
+  c1 = (clipped.right + kTileWidth - 1) / kTileWidth;
+  r1 = (clipped.bottom + kTileHeight - 1) / kTileHeight;
+  return true;
+}
+
+void DamageMap::Mark(const ScreenRect& rect) {
+  int c0, r0, c1, r1;
+  if (!TileRange(rect, c0, r0, c1, r1)) return;
+  for (int r = r0; r < r1; ++r) {
+    uint8_t* row = tiles_.data() + static_cast<size_t>(r) * columns_;
+    std::fill(row + c0, row + c1, uint8_t{1});
+  }
+  any_ = true;
+  rectsValid_ = false;
+}
+
+bool DamageMap::Touches(const ScreenRect& rect) const {
+  int c0, r0, c1, r1;
+  if (!any_ || !TileRange(rect, c0, r0, c1, r1)) return false;
+  for (int r = r0; r < r1; ++r) {
+    const uint8_t* row = tiles_.data() + static_cast<size_t>(r) * columns_;
+    if (std::find(row + c0, row + c1, uint8_t{1}) != row + c1) return true;
+  }
+  return false;
+}
+
+// Greedy rectangles in tile order: from the first damaged tile not yet taken, as far right as
+// the tiles are damaged, then as far down as the whole span is. Few and large rectangles: every
+// item is drawn again once per rectangle it overlaps.
+const std::vector<ScreenRect>& DamageMap::Rects() {
+  if (rectsValid_) return rects_;
+  rects_.clear();
+  taken_.assign(tiles_.size(), 0);
+  const auto free = [&](int r, int c) {
+    const size_t at = static_cast<size_t>(r) * columns_ + c;
+    return tiles_[at] != 0 && taken_[at] == 0;
+  };
+  for (int r = 0; r < rows_ && any_; ++r) {
+    for (int c = 0; c < columns_; ++c) {
+      if (!free(r, c)) continue;
+      int right = c + 1;
+      while (right < columns_ && free(r, right)) ++right;
+      int bottom = r + 1;
+      const auto spanFree = [&](int row) {
+        for (int k = c; k < right; ++k)
+          if (!free(row, k)) return false;
+        return true;
+      };
+      while (bottom < rows_ && spanFree(bottom)) ++bottom;
+      for (int row = r; row < bottom; ++row)
+        std::fill_n(taken_.begin() + static_cast<ptrdiff_t>(row) * columns_ + c, right - c, 1);
+      rects_.push_back(ScreenRect{c * kTileWidth, r * kTileHeight,
+                                  std::min(right * kTileWidth, width_),
+                                  std::min(bottom * kTileHeight, height_)});
+      c = right - 1;
+    }
+  }
+  rectsValid_ = true;
+  return rects_;
+}
+
+int64_t DamageMap::Area() {
+  int64_t area = 0;
+  for (const ScreenRect& r : Rects())
+    area += static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
+  return area;
+}
+
+}  // namespace soft

@@ -1,0 +1,45 @@
+// Which parts of the back buffer a frame has to redraw and show again, kept in tiles of
+// 8 × 8 pixels: marking costs the area in tiles, and the tiles give back a few disjoint
+// rectangles (a pixel redrawn twice would be blended twice).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "soft/frame_record.h"
+
+namespace soft {
+
+class DamageMap {
+ public:
+  static constexpr int kTileWidth = 8;
+  static constexpr int kTileHeight = 8;
+
+  // A map of a width × height buffer with nothing damaged.
+  void Reset(int width, int height);
+  void Mark(const ScreenRect& rect);  // clipped to the buffer
+  void MarkAll() { Mark(ScreenRect{0, 0, width_, height_}); }
+  bool Any() const { return any_; }
+  bool Touches(const ScreenRect& rect) const;
+
+  // Disjoint rectangles, top to bottom, that cover exactly the damaged tiles (within the
+  // buffer). Valid until the map changes.
+  const std::vector<ScreenRect>& Rects();
+  // The pixels the rectangles cover.
+  int64_t Area();
+
+ private:
+  bool Tile(int row, int column) const {
+    return tiles_[static_cast<size_t>(row) * columns_ + column] != 0;
+  }
+  bool TileRange(const ScreenRect& rect, int& c0, int& r0, int& c1, int& r1) const;
+
+  int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
+  bool any_ = false;
+  bool rectsValid_ = false;
+  std::vector<uint8_t> tiles_;
+  std::vector<ScreenRect> rects_;
+  std::vector<uint8_t> taken_;  // tiles already in a rectangle
+};
+
+}  // namespace soft

@@ -1,0 +1,24 @@
+// The pixels a recorded item may write, worked out from its inputs without drawing it: the
+// viewport within the back buffer, narrowed to the box around the item's vertices on the
+// screen when every vertex lies in front of the camera (then the clipped primitives stay
+// inside that box). A margin of whole pixels absorbs rounding; anything in doubt is the viewport.
+#pragma once
+
+#include "soft/device_state.h"
+#include "soft/frame_record.h"
+
+namespace soft {
+
+// Index i of an index list (the application's memory need not be aligned for it).
+int64_t IndexAt(const IndexInput& indices, UINT i);
+
+// The pixels drawing may touch at all: the viewport within a width × height buffer.
+ScreenRect ViewportArea(const D3DVIEWPORT9& viewport, int width, int height);
+
+// Vertices first + k·step for k < count (indices, when given, pick them instead).
+ScreenRect DrawBounds(const DeviceState& state, int width, int height, const VertexInput& vertices,
+                      INT baseVertex, const IndexInput* indices, UINT first, UINT count);
+
+ScreenRect SpriteBounds(const DeviceState& state, int width, int height, const SpriteQuad& quad);
+
+}  // namespace soft

@@ -1,0 +1,214 @@
+#include "soft/frame_record.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "soft/damage_map.h"
+
+namespace soft {
+namespace {
+
+// How far ahead the comparison looks for an item that was inserted or removed before giving
+// up and counting both items as changed.
+constexpr uint32_t kLookAhead = 8;
+
+// Empty storage may have no address at all.
+bool SameBytes(const void* a, const void* b, size_t size) {
+  return size == 0 || std::memcmp(a, b, size) == 0;
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool SameLights(const std::vector<LightSlot>& a, const std::vector<LightSlot>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].enabled != b[i].enabled || !SameBits(a[i].light, b[i].light)) return false;
+  }
+  return true;
+}
+
+// Everything but the texture addresses, which say nothing about the texels behind them.
+bool SameDeviceState(const DeviceState& a, const DeviceState& b) {
+  return a.fvf == b.fvf && a.renderStates == b.renderStates && a.samplerStates == b.samplerStates &&
+         a.stageStates == b.stageStates && SameBits(a.world, b.world) && SameBits(a.view, b.view) &&
+         SameBits(a.projection, b.projection) && SameBits(a.material, b.material) &&
+         SameBits(a.viewport, b.viewport) && SameLights(a.lights, b.lights);
+}
+
+// What a sprite quad's drawing reads of the state (DrawSpriteQuad): the render states, sampler
+// 0 and its texture, the viewport. The camera may sway under sprites that stand still.
+bool SameSpriteState(const StateSnapshot& a, const StateSnapshot& b) {
+  return a.state.renderStates == b.state.renderStates &&
+         a.state.samplerStates[0] == b.state.samplerStates[0] && a.textures[0] == b.textures[0] &&
+         SameBits(a.state.viewport, b.state.viewport);
+}
+
+// What a state means for an item: a clear reads only the viewport.
+bool SameStateFor(ItemKind kind, const StateSnapshot& a, const StateSnapshot& b) {
+  switch (kind) {
+    case ItemKind::kClear:
+      return SameBits(a.state.viewport, b.state.viewport);
+    case ItemKind::kSprite:
+      return SameSpriteState(a, b);
+    default:
+      return SameState(a, b);
+  }
+}
+
+// The quad's placement and colour; its texture is compared by stamp.
+bool SameQuad(const SpriteQuad& a, const SpriteQuad& b) {
+  static_assert(offsetof(SpriteQuad, color) - offsetof(SpriteQuad, centreX) == 9 * sizeof(float));
+  return SameBits(a.source, b.source) && a.color == b.color &&
+         std::memcmp(&a.centreX, &b.centreX, 9 * sizeof(float)) == 0;
+}
+
+bool SameParameters(const RecordedItem& a, const RecordedItem& b) {
+  switch (a.kind) {
+    case ItemKind::kClear:
+      return a.flags == b.flags && a.color == b.color && SameBits(a.z, b.z) && a.count == b.count;
+    case ItemKind::kDraw:
+    case ItemKind::kDrawIndexed:
+      return a.type == b.type && a.primitiveCount == b.primitiveCount && a.stride == b.stride &&
+             a.vertexCount == b.vertexCount && a.baseVertex == b.baseVertex &&
+             a.indexCount == b.indexCount && a.is32BitIndices == b.is32BitIndices &&
+             a.vertexBytes == b.vertexBytes && a.indexBytes == b.indexBytes;
+    case ItemKind::kSprite:
+      return a.quadTexture == b.quadTexture && SameQuad(a.quad, b.quad);
+  }
+  return false;
+}
+
+// Compares items of two frames, remembering the last few state comparisons: consecutive items
+// mostly share their states.
+class ItemComparer {
+ public:
+  ItemComparer(const RecordedFrame& a, const RecordedFrame& b) : a_(a), b_(b) {}
+
+  bool Same(uint32_t i, uint32_t j) {
+    const RecordedItem& x = a_.items[i];
+    const RecordedItem& y = b_.items[j];
+    if (x.kind != y.kind || !(x.bounds == y.bounds) || !SameParameters(x, y)) return false;
+    if (!SameStates(x.kind, x.state, y.state)) return false;
+    if (x.kind == ItemKind::kClear) {
+      return SameBytes(a_.clearRects.data() + x.first, b_.clearRects.data() + y.first,
+                       x.count * sizeof(D3DRECT));
+    }
+    if (x.kind == ItemKind::kSprite) return true;
+    return SameBytes(a_.Bytes(x), b_.Bytes(y), x.vertexBytes + x.indexBytes);
+  }
+
+ private:
+  struct Remembered {
+    uint32_t a = UINT32_MAX, b = UINT32_MAX;
+    ItemKind kind = ItemKind::kClear;
+    bool same = false;
+  };
+
+  bool SameStates(ItemKind kind, uint32_t sa, uint32_t sb) {
+    if (kind == ItemKind::kDrawIndexed) kind = ItemKind::kDraw;  // both read all of it
+    Remembered& slot = cache_[(sa * 31 + sb * 7 + static_cast<uint32_t>(kind)) % cache_.size()];
+    if (slot.a != sa || slot.b != sb || slot.kind != kind) {
+      slot = {sa, sb, kind, SameStateFor(kind, a_.states[sa], b_.states[sb])};
+    }
+    return slot.same;
+  }
+
+  const RecordedFrame& a_;
+  const RecordedFrame& b_;
+  std::array<Remembered, 8> cache_{};
+};
+
+}  // namespace
+
+ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
+  return ScreenRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                    std::min(a.bottom, b.bottom)};
+}
+
+TextureStamp StampOf(const TextureData* texture) {
+  if (texture == nullptr) return {};
+  TextureStamp stamp{texture->id, 0};
+  // Versions only grow, so their sum changes whenever any level's does.
+  for (const PixelLevel& level : texture->levels) stamp.version += level.version;
+  return stamp;
+}
+
+bool SameState(const StateSnapshot& a, const StateSnapshot& b) {
+  return a.textures == b.textures && SameDeviceState(a.state, b.state);
+}
+
+void RecordedFrame::Clear() {
+  stateCount = 0;
+  items.clear();
+  bytes.clear();
+  clearRects.clear();
+}
+
+void RecordedFrame::Reserve(size_t itemCount, size_t stateCount) {
+  constexpr size_t kBytesPerItem = 64;
+  items.reserve(itemCount);
+  bytes.reserve(itemCount * kBytesPerItem);
+  while (states.size() < stateCount) AddState();
+}
+
+void RecordedFrame::AddState() {
+  // Room for as many lights as can be on, whichever slot a state with lights lands in.
+  states.emplace_back().state.lights.reserve(kMaxActiveLights);
+}
+
+uint32_t RecordedFrame::SnapshotOf(const DeviceState& state) {
+  std::array<TextureStamp, kSamplerCount> stamps{};
+  for (int i = 0; i < kSamplerCount; ++i) stamps[i] = StampOf(state.textures[i]);
+  if (stateCount > 0) {
+    const StateSnapshot& last = states[stateCount - 1];
+    if (last.textures == stamps && last.state.textures == state.textures &&
+        SameDeviceState(last.state, state)) {
+      return stateCount - 1;
+    }
+  }
+  if (stateCount == states.size()) AddState();
+  StateSnapshot& snapshot = states[stateCount];
+  snapshot.state = state;  // the lights' storage is reused
+  snapshot.textures = stamps;
+  return stateCount++;
+}
+
+void CompareFrames(const RecordedFrame& before, const RecordedFrame& now, DamageMap& damage) {
+  ItemComparer comparer(before, now);
+  const auto na = static_cast<uint32_t>(before.items.size());
+  const auto nb = static_cast<uint32_t>(now.items.size());
+  uint32_t i = 0, j = 0;
+  while (i < na && j < nb) {
+    if (comparer.Same(i, j)) {
+      ++i;
+      ++j;
+      continue;
+    }
+    // An item removed from before, or one inserted into now, shifts the rest by a few places.
+    uint32_t skip = 1;
+    bool removed = false, inserted = false;
+    for (; skip <= kLookAhead && !removed && !inserted; ++skip) {
+      removed = i + skip < na && comparer.Same(i + skip, j);
+      inserted = !removed && j + skip < nb && comparer.Same(i, j + skip);
+      if (removed || inserted) break;
+    }
+    if (removed) {
+      for (uint32_t k = 0; k < skip; ++k) damage.Mark(before.items[i + k].bounds);
+      i += skip;
+    } else if (inserted) {
+      for (uint32_t k = 0; k < skip; ++k) damage.Mark(now.items[j + k].bounds);
+      j += skip;
+    } else {
+      damage.Mark(before.items[i++].bounds);
+      damage.Mark(now.items[j++].bounds);
+    }
+  }
+  for (; i < na; ++i) damage.Mark(before.items[i].bounds);
+  for (; j < nb; ++j) damage.Mark(now.items[j].bounds);
+}
+
+}  // namespace soft

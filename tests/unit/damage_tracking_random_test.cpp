@@ -1,0 +1,331 @@
+// Randomised scenes on two devices sharing one window, one redrawing only what changed and one
+// drawing everything: sprites moved, added and removed, textures and vertex buffers locked and
+// changed (also between a draw that reads them and the Present), render states and viewports
+// changed, partial clears, a back buffer written by hand, device loss and Reset in between.
+// After every Present both back buffers must hold the same pixels.
+#include <gtest/gtest.h>
+
+#include <d3d9.h>
+#include <d3dx9.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "soft/soft_device.h"
+#include "support/device_fixture.h"
+
+namespace devicetest {
+namespace {
+
+constexpr int kFrames = 400;
+constexpr int kTextures = 4;
+constexpr int kTextureSide = 32;
+constexpr DWORD kScreenFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE;
+constexpr DWORD kWorldFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE;
+
+struct ScreenVertex {
+  float x, y, z, rhw;
+  D3DCOLOR colour;
+};
+struct WorldVertex {
+  float x, y, z;
+  D3DCOLOR colour;
+};
+
+struct SpriteSpec {
+  int texture = 0;
+  float x = 0, y = 0, z = 0, scale = 1, angle = 0;
+  D3DCOLOR colour = 0xFFFFFFFF;
+};
+
+// What one frame does, drawn from the random stream once and then done on both devices.
+struct FramePlan {
+  int clear = 0;  // 0 everything, 1 a rectangle, 2 none
+  D3DRECT clearRect{};
+  bool ownViewport = false;
+  D3DVIEWPORT9 viewport{};
+  std::vector<std::pair<D3DRENDERSTATETYPE, DWORD>> states;
+  std::vector<SpriteSpec> sprites;
+  bool triangle = false;
+  ScreenVertex corners[3]{};
+  bool cube = false;
+  float cubeAngle = 0;
+  int lockTexture = -1;      // changed before the frame's drawing…
+  int lateLockTexture = -1;  // …or after the sprites that read it were drawn
+  RECT lockRect{};
+  uint32_t lockColour = 0;
+  bool changeVertices = false;
+  D3DCOLOR vertexColour = 0;
+  bool paintBackBuffer = false;
+  RECT paintRect{};
+  bool lose = false;
+};
+
+int Uniform(std::mt19937& random, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(random);
+}
+
+bool Chance(std::mt19937& random, double p) {
+  return std::uniform_real_distribution<double>(0, 1)(random) < p;
+}
+
+RECT RandomRect(std::mt19937& random, int width, int height) {
+  const int left = Uniform(random, 0, width - 2), top = Uniform(random, 0, height - 2);
+  return RECT{left, top, Uniform(random, left + 1, width), Uniform(random, top + 1, height)};
+}
+
+SpriteSpec RandomSprite(std::mt19937& random) {
+  SpriteSpec s;
+  s.texture = Uniform(random, 0, kTextures - 1);
+  s.x = static_cast<float>(Uniform(random, -40, kWindowWidth));
+  s.y = static_cast<float>(Uniform(random, -40, kWindowHeight));
+  s.z = Uniform(random, 0, 10) / 10.0f;
+  if (Chance(random, 0.3)) s.scale = Uniform(random, 5, 30) / 10.0f;
+  if (Chance(random, 0.2)) s.angle = Uniform(random, 0, 628) / 100.0f;
+  if (Chance(random, 0.3)) s.x += 0.5f;
+  s.colour = Chance(random, 0.7) ? 0xFFFFFFFF : static_cast<D3DCOLOR>(random());
+  return s;
+}
+
+// Moves, adds and removes sprites of the standing list, then makes the rest of the frame.
+FramePlan NextPlan(std::mt19937& random, std::vector<SpriteSpec>& sprites) {
+  FramePlan plan;
+  for (SpriteSpec& s : sprites)
+    if (Chance(random, 0.2)) {
+      s.x += static_cast<float>(Uniform(random, -6, 6));
+      s.y += static_cast<float>(Uniform(random, -6, 6));
+    }
+  if (sprites.size() < 40 && Chance(random, 0.4)) sprites.push_back(RandomSprite(random));
+  if (!sprites.empty() && Chance(random, 0.3))
+    sprites.erase(sprites.begin() + Uniform(random, 0, static_cast<int>(sprites.size()) - 1));
+  if (Chance(random, 0.1)) std::swap(sprites.front(), sprites.back());
+  plan.sprites = sprites;
+
+  plan.clear = Chance(random, 0.85) ? 0 : Uniform(random, 1, 2);
+  const RECT c = RandomRect(random, kWindowWidth, kWindowHeight);
+  plan.clearRect = D3DRECT{c.left, c.top, c.right, c.bottom};
+  if (Chance(random, 0.15)) {
+    const RECT v = RandomRect(random, kWindowWidth, kWindowHeight);
+    plan.ownViewport = true;
+    plan.viewport = D3DVIEWPORT9{static_cast<DWORD>(v.left),
+                                 static_cast<DWORD>(v.top),
+                                 static_cast<DWORD>(v.right - v.left),
+                                 static_cast<DWORD>(v.bottom - v.top),
+                                 0.0f,
+                                 1.0f};
+  }
+  if (Chance(random, 0.2)) plan.states.push_back({D3DRS_ALPHATESTENABLE, Chance(random, 0.5)});
+  if (Chance(random, 0.2))
+    plan.states.push_back({D3DRS_ALPHAREF, static_cast<DWORD>(Uniform(random, 0, 255))});
+  if (Chance(random, 0.1)) plan.states.push_back({D3DRS_ZENABLE, Chance(random, 0.5)});
+  if (Chance(random, 0.1))
+    plan.states.push_back({D3DRS_COLORWRITEENABLE, static_cast<DWORD>(Uniform(random, 1, 15))});
+  if (Chance(random, 0.1))
+    plan.states.push_back(
+        {D3DRS_FILLMODE, Chance(random, 0.5) ? D3DFILL_WIREFRAME : D3DFILL_SOLID});
+  plan.triangle = Chance(random, 0.5);
+  for (ScreenVertex& v : plan.corners) {
+    v = ScreenVertex{static_cast<float>(Uniform(random, -50, kWindowWidth + 50)) + 0.25f,
+                     static_cast<float>(Uniform(random, -50, kWindowHeight + 50)), 0.5f, 1.0f,
+                     static_cast<D3DCOLOR>(random())};
+  }
+  plan.cube = Chance(random, 0.7);
+  plan.cubeAngle = static_cast<float>(Uniform(random, 0, 20)) * 0.05f;
+  if (Chance(random, 0.1)) plan.lockTexture = Uniform(random, 0, kTextures - 1);
+  if (Chance(random, 0.1)) plan.lateLockTexture = Uniform(random, 0, kTextures - 1);
+  plan.lockRect = RandomRect(random, kTextureSide, kTextureSide);
+  plan.lockColour = static_cast<uint32_t>(random());
+  plan.changeVertices = Chance(random, 0.1);
+  plan.vertexColour = static_cast<D3DCOLOR>(random());
+  plan.paintBackBuffer = Chance(random, 0.03);
+  plan.paintRect = RandomRect(random, kWindowWidth, kWindowHeight);
+  plan.lose = Chance(random, 0.03);
+  return plan;
+}
+
+void Fill(IDirect3DTexture9* texture, const RECT* rect, uint32_t colour) {
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(texture->LockRect(0, &locked, rect, 0), D3D_OK);
+  const RECT whole{0, 0, kTextureSide, kTextureSide};
+  const RECT& r = rect != nullptr ? *rect : whole;
+  for (LONG y = 0; y < r.bottom - r.top; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
+    for (LONG x = 0; x < r.right - r.left; ++x)
+      row[x] = colour ^ static_cast<uint32_t>(x * 0x0305u + y * 0x07000000u);
+  }
+  texture->UnlockRect(0);
+}
+
+// One device with everything the scenes draw with.
+class Side {
+ public:
+  Side(IDirect3DDevice9* device, bool tracking) : device_(device) {
+    soft::SetDamageTracking(device, tracking);
+    EXPECT_EQ(D3DXCreateSprite(device, &sprite_), D3D_OK);
+    for (int i = 0; i < kTextures; ++i) {
+      IDirect3DTexture9* texture = nullptr;
+      EXPECT_EQ(device->CreateTexture(kTextureSide, kTextureSide, 1, 0, D3DFMT_A8R8G8B8,
+                                      D3DPOOL_MANAGED, &texture, nullptr),
+                D3D_OK);
+      Fill(texture, nullptr, 0x80402010u * static_cast<uint32_t>(i + 1) | 0x20000000u);
+      textures_.push_back(texture);
+    }
+    EXPECT_EQ(device->CreateVertexBuffer(8 * sizeof(WorldVertex), 0, kWorldFvf, D3DPOOL_MANAGED,
+                                         &vertices_, nullptr),
+              D3D_OK);
+    EXPECT_EQ(device->CreateIndexBuffer(36 * sizeof(uint16_t), 0, D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                        &indices_, nullptr),
+              D3D_OK);
+    WriteCube(0xFF20C040);
+    uint16_t* index = nullptr;
+    indices_->Lock(0, 0, reinterpret_cast<void**>(&index), 0);
+    const uint16_t faces[36] = {0, 1, 2, 2, 1, 3, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
+                                2, 3, 6, 6, 3, 7, 0, 2, 4, 4, 2, 6, 1, 5, 3, 3, 5, 7};
+    std::copy(std::begin(faces), std::end(faces), index);
+    indices_->Unlock();
+  }
+
+  ~Side() {
+    device_->SetStreamSource(0, nullptr, 0, 0);  // bound buffers would hold the device
+    device_->SetIndices(nullptr);
+    for (IDirect3DTexture9* texture : textures_) texture->Release();
+    if (vertices_ != nullptr) vertices_->Release();
+    if (indices_ != nullptr) indices_->Release();
+    if (sprite_ != nullptr) sprite_->Release();
+  }
+
+  void WriteCube(D3DCOLOR colour) {
+    WorldVertex* v = nullptr;
+    ASSERT_EQ(vertices_->Lock(0, 0, reinterpret_cast<void**>(&v), 0), D3D_OK);
+    for (int i = 0; i < 8; ++i) {
+      v[i] = WorldVertex{(i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f,
+                         colour ^ static_cast<D3DCOLOR>(i * 0x202020)};
+    }
+    vertices_->Unlock();
+  }
+
+  // The frame's drawing and its Present; answers what Present answered.
+  HRESULT Draw(const FramePlan& plan, D3DPRESENT_PARAMETERS& parameters) {
+    IDirect3DDevice9* d = device_;
+    if (plan.lockTexture >= 0) Fill(textures_[plan.lockTexture], &plan.lockRect, plan.lockColour);
+    if (plan.changeVertices) WriteCube(plan.vertexColour);
+    const D3DVIEWPORT9 whole{0, 0, kWindowWidth, kWindowHeight, 0.0f, 1.0f};
+    d->SetViewport(plan.ownViewport ? &plan.viewport : &whole);
+    if (plan.clear == 0)
+      d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF101020, 1.0f, 0);
+    if (plan.clear == 1) d->Clear(1, &plan.clearRect, D3DCLEAR_TARGET, 0xFF602010, 1.0f, 0);
+    d->BeginScene();
+    for (const auto& [state, value] : plan.states) d->SetRenderState(state, value);
+    DrawCube(plan);
+    if (plan.triangle) {
+      d->SetFVF(kScreenFvf);
+      d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, plan.corners, sizeof(ScreenVertex));
+    }
+    DrawSprites(plan);
+    if (plan.lateLockTexture >= 0)
+      Fill(textures_[plan.lateLockTexture], &plan.lockRect, ~plan.lockColour);
+    d->EndScene();
+    if (plan.paintBackBuffer) PaintBackBuffer(d, plan.paintRect, 0xFF00FFFF);
+    if (plan.lose) soft::ForceDeviceLoss(d, 1);
+    const HRESULT presented = d->Present(nullptr, nullptr, nullptr, nullptr);
+    if (presented == D3DERR_DEVICELOST) Recover(parameters);
+    return presented;
+  }
+
+ private:
+  void DrawCube(const FramePlan& plan) {
+    if (!plan.cube) return;
+    D3DXMATRIX world, view, projection;
+    D3DXMatrixRotationYawPitchRoll(&world, plan.cubeAngle, plan.cubeAngle * 0.5f, 0.0f);
+    const D3DXVECTOR3 eye(0, 0, -5), at(0, 0, 0), up(0, 1, 0);
+    D3DXMatrixLookAtLH(&view, &eye, &at, &up);
+    D3DXMatrixPerspectiveFovLH(&projection, 0.8f, 1000.0f / 504.0f, 1.0f, 100.0f);
+    device_->SetTransform(D3DTS_WORLD, &world);
+    device_->SetTransform(D3DTS_VIEW, &view);
+    device_->SetTransform(D3DTS_PROJECTION, &projection);
+    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device_->SetFVF(kWorldFvf);
+    device_->SetStreamSource(0, vertices_, 0, sizeof(WorldVertex));
+    device_->SetIndices(indices_);
+    device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 8, 0, 12);
+  }
+
+  void DrawSprites(const FramePlan& plan) {
+    if (sprite_->Begin(D3DXSPRITE_ALPHABLEND) != D3D_OK) return;
+    for (const SpriteSpec& s : plan.sprites) {
+      D3DXMATRIX transform;
+      const D3DXVECTOR2 scaling(s.scale, s.scale), centre(16, 16), position(s.x, s.y);
+      D3DXMatrixTransformation2D(&transform, nullptr, 0.0f, &scaling, &centre, s.angle, &position);
+      sprite_->SetTransform(&transform);
+      const D3DXVECTOR3 origin(0, 0, s.z);
+      sprite_->Draw(textures_[s.texture], nullptr, nullptr, &origin, s.colour);
+    }
+    sprite_->End();
+  }
+
+  void Recover(D3DPRESENT_PARAMETERS& parameters) {
+    sprite_->OnLostDevice();
+    while (device_->TestCooperativeLevel() == D3DERR_DEVICELOST) {
+      device_->Present(nullptr, nullptr, nullptr, nullptr);
+    }
+    EXPECT_EQ(device_->Reset(&parameters), D3D_OK);
+    sprite_->OnResetDevice();
+  }
+
+  IDirect3DDevice9* device_;
+  ID3DXSprite* sprite_ = nullptr;
+  std::vector<IDirect3DTexture9*> textures_;
+  IDirect3DVertexBuffer9* vertices_ = nullptr;
+  IDirect3DIndexBuffer9* indices_ = nullptr;
+};
+
+// The back buffer read without writing it (a write would make the next frame a whole one).
+Pixels ReadBack(IDirect3DDevice9* device) {
+  Pixels out;
+  IDirect3DSurface9* surface = nullptr;
+  if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface))) return out;
+  D3DLOCKED_RECT locked{};
+  if (SUCCEEDED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+    out.width = kWindowWidth;
+    out.height = kWindowHeight;
+    for (int y = 0; y < kWindowHeight; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(
+          static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch);
+      out.values.insert(out.values.end(), row, row + kWindowWidth);
+    }
+    surface->UnlockRect();
+  }
+  surface->Release();
+  return out;
+}
+
+using DamageTrackingRandom = DeviceTest;
+
+TEST_F(DamageTrackingRandom, EveryFrameEqualsTheWholeRedraw) {
+  D3DPRESENT_PARAMETERS trackedParameters = EngineParameters(window_);
+  trackedParameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  D3DPRESENT_PARAMETERS wholeParameters = trackedParameters;
+  IDirect3DDevice9* trackedDevice = CreateDevice(trackedParameters);
+  IDirect3DDevice9* wholeDevice = CreateDevice(wholeParameters);
+  ASSERT_NE(trackedDevice, nullptr);
+  ASSERT_NE(wholeDevice, nullptr);
+  {
+    Side tracked(trackedDevice, true), whole(wholeDevice, false);
+    std::mt19937 random(20261218);
+    std::vector<SpriteSpec> sprites;
+    int differing = 0, firstDiffering = 0, partial = 0;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+      const FramePlan plan = NextPlan(random, sprites);
+      EXPECT_EQ(tracked.Draw(plan, trackedParameters), whole.Draw(plan, wholeParameters));
+      if (ReadBack(trackedDevice).values != ReadBack(wholeDevice).values && differing++ == 0)
+        firstDiffering = frame;
+      partial += soft::RedrawnArea(trackedDevice) < int64_t{kWindowWidth} * kWindowHeight;
+    }
+    EXPECT_EQ(differing, 0) << "the first of them: frame " << firstDiffering;
+    EXPECT_GT(partial, kFrames / 4);  // the scenes did exercise the tracking
+  }
+}
+
+}  // namespace
+}  // namespace devicetest

@@ -1,0 +1,7 @@
+#include "headless_display.h"
+
+namespace shot {
+
+void PrepareHeadlessDisplay() {}
+
+}  // namespace shot
