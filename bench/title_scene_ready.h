@@ -1,5 +1,7 @@
 // The title scene, built once per benchmark process on a 1000 × 504 window (SDL's offscreen
-// driver when there is no display): for the benchmarks that time parts of its frame.
+// driver when there is no display): for the benchmarks that time parts of its frame. The device
+// draws without damage tracking, which would defer every draw to Present and leave the timed
+// step only recording what it was asked to draw.
 #pragma once
 
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include "engine/engine.h"
 #include "host/host.h"
 #include "launcher/title_scene.h"
+#include "soft/soft_device.h"
 
 namespace bench {
 
@@ -20,6 +23,7 @@ inline bool TitleSceneReady() {
     if (!host::OpenHostWindow(0, 0, 0, kWindowWidth, kWindowHeight, "bench", host::kWindowTitleBar))
       return false;
     if (engine::OpenGraphics(host::WindowHandle(0)) != engine::kOpenOk) return false;
+    soft::SetDamageTracking(engine::Engine().device, false);
     launcher::BuildTitleScene();
     return true;
   }();
