@@ -20,8 +20,12 @@
 #include "engine/engine.h"
 #include "scene_renderer.h"
 #include "soft/soft_device.h"
+#include "whole_io.h"
 
 namespace {
+
+using test_support::ReadAll;
+using test_support::WriteAll;
 
 constexpr int kDefaultFrames = 2000;
 constexpr int kWarmUpFrames = 30;
@@ -30,17 +34,6 @@ double ThreadMicroseconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
-
-bool ReadAll(int fd, void* data, size_t size) {
-  auto* bytes = static_cast<uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t got = read(fd, bytes, size);
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<size_t>(got);
-  }
-  return true;
 }
 
 double Median(std::vector<double> values) {
@@ -115,13 +108,10 @@ int main(int argc, char** argv) {
   if (child == 0) {
     close(channel[0]);
     const Run full = Measure(renderer, false, count);
-    const bool sent = write(channel[1], full.frames.data(), count * sizeof(double)) ==
-                          static_cast<ssize_t>(count * sizeof(double)) &&
-                      write(channel[1], full.floors.data(), count * sizeof(double)) ==
-                          static_cast<ssize_t>(count * sizeof(double)) &&
-                      write(channel[1], full.presents.data(), count * sizeof(double)) ==
-                          static_cast<ssize_t>(count * sizeof(double)) &&
-                      write(channel[1], &full.redrawn, sizeof(double)) == sizeof(double);
+    bool sent = true;
+    for (const std::vector<double>* values : {&full.frames, &full.floors, &full.presents})
+      sent = sent && WriteAll(channel[1], values->data(), count * sizeof(double));
+    sent = sent && WriteAll(channel[1], &full.redrawn, sizeof(double));
     _exit(sent ? 0 : 1);
   }
   close(channel[1]);

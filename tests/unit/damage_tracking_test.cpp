@@ -12,32 +12,14 @@
 #include "engine/engine.h"
 #include "scene_renderer.h"
 #include "soft/soft_device.h"
+#include "whole_io.h"
 
 namespace {
 
 constexpr int kFrames = 1000;
 
-bool WriteAll(int fd, const void* data, size_t size) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
-bool ReadAll(int fd, void* data, size_t size) {
-  auto* bytes = static_cast<uint8_t*>(data);
-  while (size > 0) {
-    const ssize_t got = read(fd, bytes, size);
-    if (got <= 0) return false;
-    bytes += got;
-    size -= static_cast<size_t>(got);
-  }
-  return true;
-}
+using test_support::ReadAll;
+using test_support::WriteAll;
 
 // Draws and presents the next frame and reads back what the device holds.
 shot::Frame NextFrame(shot::SceneRenderer& renderer) {
