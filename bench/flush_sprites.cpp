@@ -38,18 +38,7 @@ void FlushQueued(benchmark::State& state, void (*queue)()) {
     state.SkipWithError("no window or device");
     return;
   }
-  size_t requests = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    queue();
-    requests = engine::Engine().drawQueue.size();
-    engine::BeginFrame();
-    state.ResumeTiming();
-    engine2d::FlushSprites();
-    state.PauseTiming();
-    engine::EndFrame();
-    state.ResumeTiming();
-  }
+  const size_t requests = bench::TimeFlushSprites(state, queue);
   state.counters["requests"] = static_cast<double>(requests);
 }
 

@@ -24,19 +24,12 @@ void BM_FlushSpriteRequests(benchmark::State& state) {
   }
   const engine::Handle glyphs = engine::Engine().sprites.front().handle;
   const int requests = static_cast<int>(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
+  bench::TimeFlushSprites(state, [&] {
     for (int i = 0; i < requests; ++i) {
       engine2d::QueueSpriteRect(glyphs, i % kWidth, (i / kWidth * 7) % (kHeight - kGlyphSize),
                                 i % kGlyphSize, 0, 1, kGlyphSize, 255);
     }
-    engine::BeginFrame();
-    state.ResumeTiming();
-    engine2d::FlushSprites();
-    state.PauseTiming();
-    engine::EndFrame();
-    state.ResumeTiming();
-  }
+  });
   state.SetComplexityN(requests);
   state.counters["ns_per_request"] = benchmark::Counter(
       static_cast<double>(requests),

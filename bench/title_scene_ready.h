@@ -4,9 +4,12 @@
 // step only recording what it was asked to draw.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
 
 #include "engine/engine.h"
+#include "engine2d/engine2d.h"
 #include "host/host.h"
 #include "launcher/title_scene.h"
 #include "soft/soft_device.h"
@@ -28,6 +31,25 @@ inline bool TitleSceneReady() {
     return true;
   }();
   return ready;
+}
+
+// Times FlushSprites alone, inside the frame's scene, of what queue() queued before each frame;
+// gives the number of requests of the last frame.
+template <typename Queue>
+size_t TimeFlushSprites(benchmark::State& state, Queue queue) {
+  size_t requests = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    queue();
+    requests = engine::Engine().drawQueue.size();
+    engine::BeginFrame();
+    state.ResumeTiming();
+    engine2d::FlushSprites();
+    state.PauseTiming();
+    engine::EndFrame();
+    state.ResumeTiming();
+  }
+  return requests;
 }
 
 }  // namespace bench
