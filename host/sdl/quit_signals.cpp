@@ -2,13 +2,12 @@
 
 #include <signal.h>
 
-#include <array>
 #include <csignal>
+
+#include "host/sdl/quit_signal_set.h"
 
 namespace host::sdl {
 namespace {
-
-constexpr std::array kQuitSignals{SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t quitSignalled = 0;
 
