@@ -101,14 +101,14 @@ TEST_F(FirstStage, BecomesTheLauncherAsTheSameProcessWithTheQuitSignalsBlocked) 
 // an argv[0] of another name still start the launcher beside it.
 TEST_F(FirstStage, FindsTheLauncherFromWhereItIsNotHowItWasCalled) {
   PlaceStandIn();
-  const std::string link = root_ / "elsewhere/zantolo";
+  const std::string link = root_ / "called/from/here/zantolo";
   fs::create_directories(fs::path(link).parent_path());
   fs::create_symlink(firstStage_, link);
   testsupport::ChildOptions options;
-  options.workingDirectory = root_ / "elsewhere";
+  options.workingDirectory = root_ / "called";
   options.stderrPath = root_ / "stderr.txt";
   options.environment[kRecordVariable] = record_;
-  options.environment["PATH"] = root_ / "elsewhere";
+  options.environment["PATH"] = root_ / "called/from/here";
   testsupport::ChildProcess child({link}, options);
   ASSERT_EQ(child.WaitForExit(kExitLimit), 0) << host_test::ReadFile(root_ / "stderr.txt");
   EXPECT_EQ(ReadRecord(record_).arguments, std::vector<std::string>{link});
