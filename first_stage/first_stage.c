@@ -71,8 +71,12 @@ static void CutLastName(char* path) {
  * so a leading "../" of the relative path may simply go up a folder. The PATH and argv[0] say
  * how we were called, not where we are. False when the path is not there or is too long. */
 static int FindLauncher(char* path, size_t size) {
-  const ssize_t length = readlink("/proc/self/exe", path, size - 1);
+  const ssize_t length = readlink("/proc/self/exe", path, size);
   if (length <= 0) return 0;
+  if ((size_t)length == size) {
+    errno = ENAMETOOLONG;
+    return 0;
+  }
   path[length] = '\0';
   CutLastName(path);
   const char* rest = kProgramFromHere;
