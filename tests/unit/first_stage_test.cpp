@@ -63,15 +63,16 @@ class FirstStage : public ::testing::Test {
   // The stand-in launcher where the real one would be.
   void PlaceStandIn() { fs::create_symlink(ZANTOLO_STAND_IN_PATH, launcher_); }
 
-  // Runs the copied first stage (through path, as argv[0] says) with the record's variable set.
-  testsupport::ChildProcess Start(const std::string& path, const std::vector<std::string>& argv) {
+  // Runs the copied first stage with these arguments; the stand-in finds the file to record in
+  // only when the environment came through.
+  testsupport::ChildProcess Start(const std::vector<std::string>& arguments) {
     testsupport::ChildOptions options;
     options.workingDirectory = root_.path();
     options.stderrPath = root_ / "stderr.txt";
     options.environment[kRecordVariable] = record_;
-    std::vector<std::string> arguments = argv;
-    arguments.insert(arguments.begin(), path);
-    return testsupport::ChildProcess(arguments, options);
+    std::vector<std::string> argv = arguments;
+    argv.insert(argv.begin(), firstStage_);
+    return testsupport::ChildProcess(argv, options);
   }
 
   host_test::TempDir root_;
@@ -83,7 +84,7 @@ class FirstStage : public ::testing::Test {
 TEST_F(FirstStage, BecomesTheLauncherAsTheSameProcessWithTheQuitSignalsBlocked) {
   PlaceStandIn();
   const std::vector<std::string> arguments = {"--config", "some file.toml", ""};
-  testsupport::ChildProcess child = Start(firstStage_, arguments);
+  testsupport::ChildProcess child = Start(arguments);
   ASSERT_EQ(child.WaitForExit(kExitLimit), 0) << host_test::ReadFile(root_ / "stderr.txt");
 
   const Record record = ReadRecord(record_);
@@ -139,7 +140,7 @@ TEST_P(FirstStageFailure, SaysInOneLineWhatItCouldNotStartAndFails) {
     std::ofstream(launcher_) << "#!/bin/sh\nexit 0\n";
     fs::permissions(launcher_, c.permissions);
   }
-  testsupport::ChildProcess child = Start(firstStage_, {});
+  testsupport::ChildProcess child = Start({});
   EXPECT_EQ(child.WaitForExit(kExitLimit), kExitFailed);
   EXPECT_EQ(host_test::ReadFile(root_ / "stderr.txt"),
             "zantolo: cannot start " + launcher_ + ": " + c.error + "\n");
