@@ -2,13 +2,12 @@
 
 #include <signal.h>
 
-#include <array>
 #include <csignal>
+
+#include "host/sdl/quit_signal_set.h"
 
 namespace host::sdl {
 namespace {
-
-constexpr std::array kQuitSignals{SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t quitSignalled = 0;
 
@@ -17,8 +16,8 @@ void OnQuitSignal(int) {
 }
 
 // Runs once every library is loaded but before any of them is initialised (which takes a few
-// milliseconds of its own) and long before main: a signal in the first moments must find its
-// handler already there.
+// milliseconds of its own) and long before main. A signal that came while the libraries were
+// loaded has waited, blocked by the first stage, and reaches its handler here.
 void InstallAtStart(int, char**, char**) {
   InstallQuitSignals();
 }

@@ -1,7 +1,8 @@
 // SIGINT, SIGTERM and SIGHUP ask the program to quit the same way the window's close box does,
-// so that every way out stops the music player. They are caught from the program's first
-// moments (before main) to its last: a request that comes early is answered once the frame loop
-// asks, and one that comes during the end step changes nothing. SIGPIPE is ignored throughout:
+// so that every way out stops the music player. On Linux the first stage (first_stage/) blocks
+// them before this program is even loaded; they are caught from its first moments (before main)
+// to its last: a request that comes early is answered once the frame loop asks, and one that
+// comes during the end step changes nothing. SIGPIPE is ignored throughout:
 // a closed standard error must not end the program before the music stops.
 #pragma once
 

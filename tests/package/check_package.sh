@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a built Debian package as a user would meet it: unpacked into a temporary root, the
-# files are where the desktop looks for them, the program answers --version, the desktop entry
-# and the man page are valid, and the dependencies came from the libraries the program uses.
+# files are where the desktop looks for them, the program answers --version (through its static
+# first stage, which finds it in libexec/), the desktop entry and the man page are valid, and the
+# dependencies came from the libraries the program uses.
 #   tests/package/check_package.sh zantolo_<version>_<arch>.deb
 set -uo pipefail
 
@@ -17,6 +18,7 @@ fail() {
 dpkg-deb -x "$deb" "$unpacked" || { echo "package: $deb does not unpack" >&2; exit 1; }
 
 expected_files="./usr/bin/zantolo
+./usr/libexec/zantolo/zantolo
 ./usr/share/applications/zantolo.desktop
 ./usr/share/doc/zantolo/zantolo.toml
 ./usr/share/icons/hicolor/128x128/apps/zantolo.png
@@ -29,10 +31,15 @@ files=$(cd "$unpacked" && find . -type f | LC_ALL=C sort)
 version=$("$unpacked/usr/bin/zantolo" --version) || fail "zantolo --version failed"
 [[ $version =~ ^Zantolo\ V0\.9A\ \(commit\ ([0-9a-f]{12}|unknown)\)$ ]] ||
   fail "zantolo --version says: $version"
-if ! file -b "$unpacked/usr/bin/zantolo" | grep -q 'stripped' ||
-  file -b "$unpacked/usr/bin/zantolo" | grep -q 'not stripped'; then
-  fail "the program is not stripped"
-fi
+for program in usr/bin/zantolo usr/libexec/zantolo/zantolo; do
+  if ! file -b "$unpacked/$program" | grep -q 'stripped' ||
+    file -b "$unpacked/$program" | grep -q 'not stripped'; then
+    fail "$program is not stripped"
+  fi
+done
+# What the user starts is the small first stage, which needs no library at all.
+file -b "$unpacked/usr/bin/zantolo" | grep -q 'statically linked' ||
+  fail "usr/bin/zantolo is not statically linked: $(file -b "$unpacked/usr/bin/zantolo")"
 
 entry="$unpacked/usr/share/applications/zantolo.desktop"
 desktop-file-validate "$entry" || fail "the desktop entry is not valid"

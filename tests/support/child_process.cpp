@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <sstream>
@@ -46,9 +49,21 @@ int ExitCodeOf(int status) {
   return -1;
 }
 
+// Blocks until every copy of the pipe's writing end is gone: the child's goes with its exec
+// (close-on-exec) or with its _exit.
+void WaitForClose(int execWatch[2]) {
+  close(execWatch[1]);
+  char byte;
+  while (read(execWatch[0], &byte, 1) < 0 && errno == EINTR) {
+  }
+  close(execWatch[0]);
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options) {
+  int execWatch[2] = {-1, -1};
+  const bool watched = pipe2(execWatch, O_CLOEXEC) == 0;
   sigset_t blocked, previous;
   sigemptyset(&blocked);
   for (int signal : options.blockedSignals) sigaddset(&blocked, signal);
@@ -56,6 +71,7 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ChildOpti
   pid_ = fork();
   if (pid_ == 0) BecomeChild(argv, options);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (watched) WaitForClose(execWatch);
 }
 
 ChildProcess::~ChildProcess() {
@@ -81,6 +97,15 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
 
 void ChildProcess::Signal(int signal) {
   if (pid_ > 0 && !exitCode_) kill(pid_, signal);
+}
+
+std::chrono::nanoseconds ChildProcess::CpuTime() const {
+  clockid_t clock;
+  timespec used{};
+  if (pid_ <= 0 || exitCode_ || clock_getcpuclockid(pid_, &clock) != 0 ||
+      clock_gettime(clock, &used) != 0)
+    return std::chrono::nanoseconds(0);
+  return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
 }
 
 bool ProcessGone(pid_t pid) {

@@ -1,5 +1,5 @@
 // Real processes for tests: start a program with its own working directory and environment,
-// wait for it with a time limit, and tell whether a process id is gone.
+// wait for it with a time limit, see how much it has run, and tell whether a process id is gone.
 #pragma once
 
 #include <sys/types.h>
@@ -26,6 +26,8 @@ struct ChildOptions {
 
 class ChildProcess {
  public:
+  // Returns once the child has become the program (or has failed to), so that what is done to it
+  // from then on reaches the program rather than the test's own copy of itself.
   ChildProcess(const std::vector<std::string>& argv, const ChildOptions& options);
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
@@ -36,6 +38,9 @@ class ChildProcess {
   // running. A child killed by a signal gives 128 + the signal.
   std::optional<int> WaitForExit(std::chrono::milliseconds limit);
   void Signal(int signal);
+  // The processor time the child has had so far (its threads together, exact to the moment):
+  // how far it has come whatever the machine's load. Zero once it has been waited for.
+  std::chrono::nanoseconds CpuTime() const;
 
  private:
   pid_t pid_ = -1;
