@@ -236,6 +236,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   RecordedFrame current_;
   std::vector<const TextureData*> pendingTextures_;  // read by deferred items
   DamageMap damage_;
+  std::vector<uint32_t> rectIds_;    // the damaged rectangles under one item
   std::vector<ScreenRect> changed_;  // the part of damage_ presented
 };
 

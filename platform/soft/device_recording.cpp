@@ -282,16 +282,18 @@ void Device::RestartFrame() {
   deferring_ = true;
 }
 
-// Rectangle by rectangle, all the items over each in their order: the rectangle's pixels stay
-// in the cache from the clear to the last item. The rectangles do not overlap, so no pixel is
-// drawn twice.
+// Item by item, each clipped to the damaged rectangles it overlaps, found through the tiles
+// under it: the rectangles do not overlap, so every pixel still sees its items in their order,
+// once each, and an item costs the rectangles it reaches rather than all of them.
 void Device::RedrawDamage() {
   deferring_ = false;
   pendingTextures_.clear();
   RenderTarget target = RawTarget();
-  for (const ScreenRect& rect : damage_.Rects()) {
-    for (const RecordedItem& item : current_.items) {
-      const ScreenRect clip = Intersect(rect, item.bounds);
+  const std::vector<ScreenRect>& rects = damage_.Rects();
+  for (const RecordedItem& item : current_.items) {
+    damage_.RectsUnder(item.bounds, rectIds_);
+    for (const uint32_t id : rectIds_) {
+      const ScreenRect clip = Intersect(rects[id], item.bounds);
       if (clip.Empty()) continue;
       target.clipLeft = clip.left;
       target.clipTop = clip.top;
