@@ -17,6 +17,7 @@
 #include "soft/device_state.h"
 #include "soft/frame_record.h"
 #include "soft/loss_schedule.h"
+#include "soft/prefix_snapshot.h"
 
 struct SDL_Window;
 
@@ -196,6 +197,8 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   bool StartsWithFullClear() const;
   void RestartFrame();
   void RedrawDamage();
+  void UpdatePrefix(uint32_t equalItems);
+  void DropPrefix();
   // Draws what is still deferred and works out what the window must show again (damage_).
   void ResolveFrame();
   void DiscardRecording();
@@ -237,6 +240,8 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   std::vector<const TextureData*> pendingTextures_;  // read by deferred items
   DamageMap damage_;
   std::vector<uint32_t> rectIds_;    // the damaged rectangles under one item
+  PrefixSnapshot prefix_;            // the first items of the frame, drawn whole
+  uint32_t lastEqualItems_ = 0;      // the first items the last two frames had equal
   std::vector<ScreenRect> changed_;  // the part of damage_ presented
 };
 
