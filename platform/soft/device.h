@@ -153,6 +153,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   void SetDamageTracking(bool on);
   bool DamageTracking() const { return tracking_; }
   int64_t RedrawnArea() { return damage_.Area(); }
+  uint32_t ItemsFromSnapshot() const { return itemsFromSnapshot_; }
   void DrawSprites(const SpriteQuad* quads, UINT count);
   void BeforeBackBufferAccess(bool write);
   void BeforeTextureWrite(const PixelLevel* level);
@@ -244,6 +245,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   std::vector<uint32_t> rectIds_;    // the damaged rectangles under one item
   PrefixSnapshot prefix_;            // the first items of the frame, drawn whole
   uint32_t lastEqualItems_ = 0;      // the first items the last two frames had equal
+  uint32_t itemsFromSnapshot_ = 0;   // by the last Present
   std::vector<ScreenRect> changed_;  // the part of damage_ presented
 };
 

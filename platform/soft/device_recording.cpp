@@ -299,7 +299,7 @@ void Device::RedrawDamage() {
   const RenderTarget target = RawTarget();
   const std::vector<ScreenRect>& rects = damage_.Rects();
   const size_t count = current_.items.size();
-  size_t i = prefix_.Items();
+  size_t i = itemsFromSnapshot_ = prefix_.Items();
   if (i > 0)
     for (const ScreenRect& rect : rects) prefix_.Restore(target, rect);
   while (i < count) {
@@ -336,16 +336,17 @@ void Device::ExecuteClipped(const RecordedItem& item, RenderTarget target,
 
 // The snapshot holds the first items of a frame that went by; it stands for this one's while
 // every frame since has had those items equal to the one before (a frame drawn whole is not
-// compared, and drops it). It is drawn again from the items that stayed equal over the last two
-// frames: an item that changes every frame never gets into it, and one that changed once drops
-// the snapshot once. The frame starts with a clear of everything (StartsWithFullClear), so the
-// snapshot's pixels owe nothing to what its buffer held.
+// compared, and drops it). It is drawn (again) from the items that stayed equal over the last
+// two frames when they are more than it holds: an item that changes every frame never gets
+// into it, and one that changed once costs one drawing to leave it and one to come back. The
+// frame starts with a clear of everything (StartsWithFullClear), so the snapshot's pixels owe
+// nothing to what its buffer held.
 void Device::UpdatePrefix(uint32_t equalItems) {
   const RenderTarget target = RawTarget();
   if (prefix_.Items() > equalItems || !prefix_.Fits(target)) prefix_.Drop();
   const uint32_t stable = std::min(equalItems, lastEqualItems_);
   lastEqualItems_ = equalItems;
-  if (prefix_.Items() > 0 || stable < kMinPrefixItems || !damage_.Any()) return;
+  if (stable <= prefix_.Items() || stable < kMinPrefixItems || !damage_.Any()) return;
   const RenderTarget snapshot = prefix_.Begin(target, stable);
   for (uint32_t i = 0; i < stable; ++i) Execute(current_.items[i], snapshot);
 }
@@ -362,6 +363,7 @@ void Device::ResolveFrame() {
     RedrawDamage();
   } else {
     DropPrefix();
+    itemsFromSnapshot_ = 0;
     damage_.MarkAll();
     ExecutePending();
   }
