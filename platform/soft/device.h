@@ -198,7 +198,6 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   bool StartsWithFullClear() const;
   void RestartFrame();
   void RedrawDamage();
-  bool IsWide(const RecordedItem& item) const;
   void ExecuteClipped(const RecordedItem& item, RenderTarget target, const ScreenRect& rect) const;
   void UpdatePrefix(uint32_t equalItems);
   void DropPrefix();

@@ -24,8 +24,6 @@ constexpr size_t kReservedStates = 64;
 constexpr size_t kReservedTextures = 64;
 // A prefix of only the clear saves nothing: copying its pixels costs what clearing them does.
 constexpr uint32_t kMinPrefixItems = 2;
-// An item whose bounds cover at least 1 / kWideShare of the back buffer counts as wide.
-constexpr int64_t kWideShare = 4;
 
 ScreenRect Union(const ScreenRect& a, const ScreenRect& b) {
   if (a.Empty()) return b;
@@ -289,38 +287,21 @@ void Device::RestartFrame() {
 
 // Item by item, each clipped to the damaged rectangles it overlaps, found through the tiles
 // under it: the rectangles do not overlap, so every pixel still sees its items in their order,
-// once each, and an item costs the rectangles it reaches rather than all of them. A run of
-// items that each cover much of the window (full-window pictures) goes rectangle by rectangle
-// instead, so that a rectangle's pixels stay in the cache from one of them to the next. The
-// items the prefix snapshot holds are copied instead of drawn.
+// once each, and an item costs the rectangles it reaches rather than all of them. The items the
+// prefix snapshot holds are copied instead of drawn.
 void Device::RedrawDamage() {
   deferring_ = false;
   pendingTextures_.clear();
   const RenderTarget target = RawTarget();
   const std::vector<ScreenRect>& rects = damage_.Rects();
-  const size_t count = current_.items.size();
-  size_t i = itemsFromSnapshot_ = prefix_.Items();
-  if (i > 0)
+  const size_t first = itemsFromSnapshot_ = prefix_.Items();
+  if (first > 0)
     for (const ScreenRect& rect : rects) prefix_.Restore(target, rect);
-  while (i < count) {
-    if (!IsWide(current_.items[i])) {
-      damage_.RectsUnder(current_.items[i].bounds, rectIds_);
-      for (const uint32_t id : rectIds_) ExecuteClipped(current_.items[i], target, rects[id]);
-      ++i;
-      continue;
-    }
-    size_t end = i + 1;
-    while (end < count && IsWide(current_.items[end])) ++end;
-    for (const ScreenRect& rect : rects)
-      for (size_t k = i; k < end; ++k) ExecuteClipped(current_.items[k], target, rect);
-    i = end;
+  for (size_t i = first; i < current_.items.size(); ++i) {
+    const RecordedItem& item = current_.items[i];
+    damage_.RectsUnder(item.bounds, rectIds_);
+    for (const uint32_t id : rectIds_) ExecuteClipped(item, target, rects[id]);
   }
-}
-
-bool Device::IsWide(const RecordedItem& item) const {
-  const ScreenRect& b = item.bounds;
-  return int64_t{b.right - b.left} * (b.bottom - b.top) * kWideShare >=
-         int64_t{backBuffer_.width} * backBuffer_.height;
 }
 
 void Device::ExecuteClipped(const RecordedItem& item, RenderTarget target,
