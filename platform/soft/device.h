@@ -213,7 +213,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   std::shared_ptr<Presenter> presenter_;
   std::shared_ptr<Presenter> overridePresenter_;  // the window last presented to instead
   PixelLevel backBuffer_;
-  std::vector<uint16_t> depthBuffer_;
+  PixelVector<uint16_t> depthBuffer_;
   std::unique_ptr<Surface> backBufferSurface_;
 
   DeviceState state_;

@@ -10,6 +10,7 @@
 
 #include "soft/device_state.h"
 #include "soft/frame_record.h"
+#include "soft/pixel_storage.h"
 
 namespace soft {
 
@@ -30,8 +31,8 @@ class PrefixSnapshot {
   uint32_t items_ = 0;
   int width_ = 0, height_ = 0;
   bool hasDepth_ = false;
-  std::vector<uint32_t> colour_;
-  std::vector<uint16_t> depth_;
+  PixelVector<uint32_t> colour_;
+  PixelVector<uint16_t> depth_;
 };
 
 }  // namespace soft
