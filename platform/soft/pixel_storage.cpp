@@ -1,27 +1,21 @@
 #include "soft/pixel_storage.h"
 
-#include <cstdint>
 #include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+
+#include <cstdint>
 #endif
 
 namespace soft {
+
+#if defined(__linux__)
 namespace {
 
 // Smaller buffers fit in few pages anyway.
 constexpr size_t kHugeFrom = size_t{1} << 20;
 constexpr size_t kHugePage = size_t{2} << 20;
-
-bool Huge(size_t bytes) {
-#if defined(__linux__)
-  return bytes >= kHugeFrom;
-#else
-  (void)bytes;
-  return false;
-#endif
-}
 
 // A buffer under 2 MB is given a whole huge page (a window-sized back buffer is just under
 // one); of a larger one, the whole huge pages it holds, its tail staying in small pages.
@@ -29,9 +23,8 @@ size_t Reserved(size_t bytes) {
   return bytes < kHugePage ? kHugePage : bytes;
 }
 
-#if defined(__linux__)
 // Mapped straight from the kernel rather than through malloc, which would hand back memory it
-// already holds in small pages: a span of twice the huge page size, trimmed to the aligned part.
+// already holds in small pages: a span one huge page longer, trimmed to the aligned part.
 void* MapAligned(size_t reserved) {
   const size_t span = reserved + kHugePage;
   void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -46,27 +39,32 @@ void* MapAligned(size_t reserved) {
   madvise(pixels, reserved / kHugePage * kHugePage, MADV_HUGEPAGE);
   return pixels;
 }
-#endif
 
 }  // namespace
 
 void* AllocatePixels(size_t bytes) {
-  if (!Huge(bytes)) return ::operator new(bytes);
-#if defined(__linux__)
+  if (bytes < kHugeFrom) return ::operator new(bytes);
   return MapAligned(Reserved(bytes));
-#else
-  return nullptr;
-#endif
 }
 
 void FreePixels(void* pixels, size_t bytes) {
-  if (!Huge(bytes)) {
+  if (bytes < kHugeFrom) {
     ::operator delete(pixels);
     return;
   }
-#if defined(__linux__)
   munmap(pixels, Reserved(bytes));
-#endif
 }
+
+#else
+
+void* AllocatePixels(size_t bytes) {
+  return ::operator new(bytes);
+}
+
+void FreePixels(void* pixels, size_t /*bytes*/) {
+  ::operator delete(pixels);
+}
+
+#endif
 
 }  // namespace soft
