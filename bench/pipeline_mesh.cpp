@@ -28,7 +28,7 @@ struct Scene {
   soft::DeviceState state;
 
   explicit Scene(bool wireframe) {
-    skin.levels.push_back({256, 256, std::vector<uint32_t>(256 * 256)});
+    skin.levels.push_back({256, 256, soft::PixelVector<uint32_t>(256 * 256)});
     for (int i = 0; i < 256 * 256; ++i)
       skin.levels[0].texels[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
     soft::ResetToDefaults(state, true, kWidth, kHeight);

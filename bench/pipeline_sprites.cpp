@@ -16,7 +16,7 @@ constexpr int kHeight = 504;
 
 soft::TextureData Picture(int w, int h, uint32_t (*texel)(int x, int y)) {
   soft::TextureData t;
-  soft::PixelLevel level{w, h, std::vector<uint32_t>(size_t(w) * h)};
+  soft::PixelLevel level{w, h, soft::PixelVector<uint32_t>(size_t(w) * h)};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) level.texels[size_t(y) * w + x] = texel(x, y);
   t.levels.push_back(std::move(level));

@@ -3,6 +3,14 @@
 #include <algorithm>
 
 namespace soft {
+namespace {
+
+constexpr int32_t kNoRect = -1;
+// Below this many tiles per rectangle, an item's bounds are held against every rectangle
+// rather than walked tile by tile.
+constexpr int64_t kTilesPerRectForScan = 4;
+
+}  // namespace
 
 void DamageMap::Reset(int width, int height) {
   width_ = std::max(width, 0);
@@ -52,10 +60,11 @@ bool DamageMap::Touches(const ScreenRect& rect) const {
 const std::vector<ScreenRect>& DamageMap::Rects() {
   if (rectsValid_) return rects_;
   rects_.clear();
-  taken_.assign(tiles_.size(), 0);
+  rectEndColumn_.clear();
+  rectAt_.assign(tiles_.size(), kNoRect);
   const auto free = [&](int r, int c) {
     const size_t at = static_cast<size_t>(r) * columns_ + c;
-    return tiles_[at] != 0 && taken_[at] == 0;
+    return tiles_[at] != 0 && rectAt_[at] == kNoRect;
   };
   for (int r = 0; r < rows_ && any_; ++r) {
     for (int c = 0; c < columns_; ++c) {
@@ -69,16 +78,58 @@ const std::vector<ScreenRect>& DamageMap::Rects() {
         return true;
       };
       while (bottom < rows_ && spanFree(bottom)) ++bottom;
+      const auto id = static_cast<int32_t>(rects_.size());
       for (int row = r; row < bottom; ++row)
-        std::fill_n(taken_.begin() + static_cast<ptrdiff_t>(row) * columns_ + c, right - c, 1);
+        std::fill_n(rectAt_.begin() + static_cast<ptrdiff_t>(row) * columns_ + c, right - c, id);
+      rectEndColumn_.push_back(right);
       rects_.push_back(ScreenRect{c * kTileWidth, r * kTileHeight,
                                   std::min(right * kTileWidth, width_),
                                   std::min(bottom * kTileHeight, height_)});
       c = right - 1;
     }
   }
+  seen_.assign(rects_.size(), 0);
+  lookup_ = 0;
   rectsValid_ = true;
   return rects_;
+}
+
+// Starts a RectsUnder call; false when there is no rectangle at all.
+bool DamageMap::NewLookup() {
+  Rects();
+  if (rects_.empty()) return false;
+  if (++lookup_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    lookup_ = 1;
+  }
+  return true;
+}
+
+void DamageMap::RectsUnder(const ScreenRect& bounds, std::vector<uint32_t>& ids) {
+  ids.clear();
+  int c0, r0, c1, r1;
+  if (!NewLookup() || !TileRange(bounds, c0, r0, c1, r1)) return;
+  const int64_t tiles = int64_t{c1 - c0} * (r1 - r0);
+  if (tiles > kTilesPerRectForScan * static_cast<int64_t>(rects_.size())) {
+    for (uint32_t id = 0; id < rects_.size(); ++id)
+      if (!Intersect(rects_[id], bounds).Empty()) ids.push_back(id);
+    return;
+  }
+  for (int r = r0; r < r1; ++r) {
+    const int32_t* row = rectAt_.data() + static_cast<size_t>(r) * columns_;
+    for (int c = c0; c < c1;) {
+      const int32_t id = row[c];
+      if (id == kNoRect) {
+        ++c;
+        continue;
+      }
+      if (seen_[id] != lookup_) {
+        seen_[id] = lookup_;
+        ids.push_back(static_cast<uint32_t>(id));
+      }
+      c = rectEndColumn_[id];  // the rest of this row of the rectangle holds the same id
+    }
+  }
 }
 
 int64_t DamageMap::Area() {

@@ -27,19 +27,27 @@ class DamageMap {
   const std::vector<ScreenRect>& Rects();
   // The pixels the rectangles cover.
   int64_t Area();
+  // The ids (indices into Rects()) of the rectangles that share a pixel with `bounds`, each
+  // once, in no particular order; found through the tiles under `bounds`, so that a small item
+  // costs only the few tiles it covers. Valid until the map changes.
+  void RectsUnder(const ScreenRect& bounds, std::vector<uint32_t>& ids);
 
  private:
   bool Tile(int row, int column) const {
     return tiles_[static_cast<size_t>(row) * columns_ + column] != 0;
   }
   bool TileRange(const ScreenRect& rect, int& c0, int& r0, int& c1, int& r1) const;
+  bool NewLookup();
 
   int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
   bool any_ = false;
   bool rectsValid_ = false;
   std::vector<uint8_t> tiles_;
   std::vector<ScreenRect> rects_;
-  std::vector<uint8_t> taken_;  // tiles already in a rectangle
+  std::vector<int32_t> rectAt_;     // per tile: the rectangle holding it, or kNoRect
+  std::vector<int> rectEndColumn_;  // per rectangle: the tile column just right of it
+  std::vector<uint32_t> seen_;      // per rectangle: the RectsUnder call that took it last
+  uint32_t lookup_ = 0;             // the current RectsUnder call
 };
 
 }  // namespace soft

@@ -17,6 +17,7 @@
 #include "soft/device_state.h"
 #include "soft/frame_record.h"
 #include "soft/loss_schedule.h"
+#include "soft/prefix_snapshot.h"
 
 struct SDL_Window;
 
@@ -152,6 +153,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   void SetDamageTracking(bool on);
   bool DamageTracking() const { return tracking_; }
   int64_t RedrawnArea() { return damage_.Area(); }
+  uint32_t ItemsFromSnapshot() const { return itemsFromSnapshot_; }
   void DrawSprites(const SpriteQuad* quads, UINT count);
   void BeforeBackBufferAccess(bool write);
   void BeforeTextureWrite(const PixelLevel* level);
@@ -196,6 +198,9 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   bool StartsWithFullClear() const;
   void RestartFrame();
   void RedrawDamage();
+  void ExecuteClipped(const RecordedItem& item, RenderTarget target, const ScreenRect& rect) const;
+  void UpdatePrefix(uint32_t equalItems);
+  void DropPrefix();
   // Draws what is still deferred and works out what the window must show again (damage_).
   void ResolveFrame();
   void DiscardRecording();
@@ -208,7 +213,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   std::shared_ptr<Presenter> presenter_;
   std::shared_ptr<Presenter> overridePresenter_;  // the window last presented to instead
   PixelLevel backBuffer_;
-  std::vector<uint16_t> depthBuffer_;
+  PixelVector<uint16_t> depthBuffer_;
   std::unique_ptr<Surface> backBufferSurface_;
 
   DeviceState state_;
@@ -236,6 +241,10 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   RecordedFrame current_;
   std::vector<const TextureData*> pendingTextures_;  // read by deferred items
   DamageMap damage_;
+  std::vector<uint32_t> rectIds_;    // the damaged rectangles under one item
+  PrefixSnapshot prefix_;            // the first items of the frame, drawn whole
+  uint32_t lastEqualItems_ = 0;      // the first items the last two frames had equal
+  uint32_t itemsFromSnapshot_ = 0;   // by the last Present
   std::vector<ScreenRect> changed_;  // the part of damage_ presented
 };
 

@@ -22,6 +22,8 @@ constexpr size_t kMaxRecordedBytes = size_t{32} << 20;
 constexpr size_t kReservedItems = 4096;
 constexpr size_t kReservedStates = 64;
 constexpr size_t kReservedTextures = 64;
+// A prefix of only the clear saves nothing: copying its pixels costs what clearing them does.
+constexpr uint32_t kMinPrefixItems = 2;
 
 ScreenRect Union(const ScreenRect& a, const ScreenRect& b) {
   if (a.Empty()) return b;
@@ -46,6 +48,7 @@ void Device::SetDamageTracking(bool on) {
   tracking_ = on;
   current_.Clear();
   previous_.Clear();
+  DropPrefix();
   redrawAll_ = true;
 }
 
@@ -282,32 +285,66 @@ void Device::RestartFrame() {
   deferring_ = true;
 }
 
-// Rectangle by rectangle, all the items over each in their order: the rectangle's pixels stay
-// in the cache from the clear to the last item. The rectangles do not overlap, so no pixel is
-// drawn twice.
+// Item by item, each clipped to the damaged rectangles it overlaps, found through the tiles
+// under it: the rectangles do not overlap, so every pixel still sees its items in their order,
+// once each, and an item costs the rectangles it reaches rather than all of them. The items the
+// prefix snapshot holds are copied instead of drawn.
 void Device::RedrawDamage() {
   deferring_ = false;
   pendingTextures_.clear();
-  RenderTarget target = RawTarget();
-  for (const ScreenRect& rect : damage_.Rects()) {
-    for (const RecordedItem& item : current_.items) {
-      const ScreenRect clip = Intersect(rect, item.bounds);
-      if (clip.Empty()) continue;
-      target.clipLeft = clip.left;
-      target.clipTop = clip.top;
-      target.clipRight = clip.right;
-      target.clipBottom = clip.bottom;
-      Execute(item, target);
-    }
+  const RenderTarget target = RawTarget();
+  const std::vector<ScreenRect>& rects = damage_.Rects();
+  const size_t first = itemsFromSnapshot_ = prefix_.Items();
+  if (first > 0)
+    for (const ScreenRect& rect : rects) prefix_.Restore(target, rect);
+  for (size_t i = first; i < current_.items.size(); ++i) {
+    const RecordedItem& item = current_.items[i];
+    damage_.RectsUnder(item.bounds, rectIds_);
+    for (const uint32_t id : rectIds_) ExecuteClipped(item, target, rects[id]);
   }
+}
+
+void Device::ExecuteClipped(const RecordedItem& item, RenderTarget target,
+                            const ScreenRect& rect) const {
+  const ScreenRect clip = Intersect(rect, item.bounds);
+  if (clip.Empty()) return;
+  target.clipLeft = clip.left;
+  target.clipTop = clip.top;
+  target.clipRight = clip.right;
+  target.clipBottom = clip.bottom;
+  Execute(item, target);
+}
+
+// The snapshot holds the first items of a frame that went by; it stands for this one's while
+// every frame since has had those items equal to the one before (a frame drawn whole is not
+// compared, and drops it). It is drawn (again) from the items that stayed equal over the last
+// two frames when they are more than it holds: an item that changes every frame never gets
+// into it, and one that changed once costs one drawing to leave it and one to come back. The
+// frame starts with a clear of everything (StartsWithFullClear), so the snapshot's pixels owe
+// nothing to what its buffer held.
+void Device::UpdatePrefix(uint32_t equalItems) {
+  const RenderTarget target = RawTarget();
+  if (prefix_.Items() > equalItems || !prefix_.Fits(target)) prefix_.Drop();
+  const uint32_t stable = std::min(equalItems, lastEqualItems_);
+  lastEqualItems_ = equalItems;
+  if (stable <= prefix_.Items() || stable < kMinPrefixItems || !damage_.Any()) return;
+  const RenderTarget snapshot = prefix_.Begin(target, stable);
+  for (uint32_t i = 0; i < stable; ++i) Execute(current_.items[i], snapshot);
+}
+
+void Device::DropPrefix() {
+  prefix_.Drop();
+  lastEqualItems_ = 0;
 }
 
 void Device::ResolveFrame() {
   damage_.Reset(backBuffer_.width, backBuffer_.height);
   if (deferring_ && !redrawAll_ && StartsWithFullClear()) {
-    CompareFrames(previous_, current_, damage_);
+    UpdatePrefix(CompareFrames(previous_, current_, damage_));
     RedrawDamage();
   } else {
+    DropPrefix();
+    itemsFromSnapshot_ = 0;
     damage_.MarkAll();
     ExecutePending();
   }
@@ -322,6 +359,7 @@ void Device::ResolveFrame() {
 void Device::DiscardRecording() {
   previous_.Clear();
   current_.Clear();
+  DropPrefix();
   // Room for a busy title screen's frame from the start: frames vary in size, and a frame that
   // is the largest so far would otherwise allocate.
   for (RecordedFrame* frame : {&previous_, &current_})

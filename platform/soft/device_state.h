@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "soft/pixel_storage.h"
+
 namespace soft {
 
 constexpr int kRenderStateCount = 256;   // D3DRENDERSTATETYPE values are below this
@@ -26,7 +28,7 @@ constexpr int kMaxActiveLights = 8;      // D3DCAPS9::MaxActiveLights of the dev
 struct PixelLevel {
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> texels;
+  PixelVector<uint32_t> texels;
   uint64_t version = 0;  // changes whenever the pixels may have been written (a lock)
 };
 

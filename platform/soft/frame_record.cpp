@@ -177,11 +177,16 @@ uint32_t RecordedFrame::SnapshotOf(const DeviceState& state) {
   return stateCount++;
 }
 
-void CompareFrames(const RecordedFrame& before, const RecordedFrame& now, DamageMap& damage) {
+uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, DamageMap& damage) {
   ItemComparer comparer(before, now);
   const auto na = static_cast<uint32_t>(before.items.size());
   const auto nb = static_cast<uint32_t>(now.items.size());
   uint32_t i = 0, j = 0;
+  while (i < na && j < nb && comparer.Same(i, j)) {
+    ++i;
+    ++j;
+  }
+  const uint32_t equalPrefix = i;
   while (i < na && j < nb) {
     if (comparer.Same(i, j)) {
       ++i;
@@ -209,6 +214,7 @@ void CompareFrames(const RecordedFrame& before, const RecordedFrame& now, Damage
   }
   for (; i < na; ++i) damage.Mark(before.items[i].bounds);
   for (; j < nb; ++j) damage.Mark(now.items[j].bounds);
+  return equalPrefix;
 }
 
 }  // namespace soft

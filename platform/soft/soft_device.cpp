@@ -42,6 +42,11 @@ int64_t RedrawnArea(IDirect3DDevice9* device) {
   return soft != nullptr ? soft->RedrawnArea() : 0;
 }
 
+uint32_t ItemsFromSnapshot(IDirect3DDevice9* device) {
+  Device* soft = AsDevice(device);
+  return soft != nullptr ? soft->ItemsFromSnapshot() : 0;
+}
+
 void EnableJournal(IDirect3DDevice9* device, bool on) {
   if (Device* soft = AsDevice(device)) soft->EnableJournal(on);
 }

@@ -28,6 +28,9 @@ void SetDamageTracking(IDirect3DDevice9* device, bool on);
 bool DamageTracking(IDirect3DDevice9* device);
 // How many pixels the last Present had to draw again (the whole back buffer without tracking).
 int64_t RedrawnArea(IDirect3DDevice9* device);
+// How many of the last Present's first items came from the snapshot of the frame's unchanged
+// beginning instead of being drawn again (0 when none did).
+uint32_t ItemsFromSnapshot(IDirect3DDevice9* device);
 
 // The storage of a texture made by this platform; nullptr for anything else.
 const TextureData* DataOf(IDirect3DBaseTexture9* texture);

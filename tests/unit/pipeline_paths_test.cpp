@@ -55,7 +55,7 @@ const std::vector<Vertex>& Triangles() {
 }
 
 soft::PixelLevel Level(int size, uint32_t seed) {
-  soft::PixelLevel level{size, size, std::vector<uint32_t>(size_t(size) * size)};
+  soft::PixelLevel level{size, size, soft::PixelVector<uint32_t>(size_t(size) * size)};
   for (uint32_t& t : level.texels) {
     seed = seed * 1664525u + 1013904223u;
     t = seed;

@@ -282,7 +282,7 @@ soft::DeviceState CubeState(int w, int h, float angle) {
 // passes the current colour on forces the general one and must not change a pixel or a depth.
 TEST(PipelineRaster, WireframeShortcutGivesWhatTheGeneralStagesGive) {
   soft::TextureData skin;
-  skin.levels.push_back({32, 32, std::vector<uint32_t>(32 * 32)});
+  skin.levels.push_back({32, 32, soft::PixelVector<uint32_t>(32 * 32)});
   for (int i = 0; i < 32 * 32; ++i) skin.levels[0].texels[i] = uint32_t(i) * 2654435761u;
   const std::vector<MeshVertex> cube = WireCube();
   enum Variant { kTextured, kUntextured, kFlatSpecular, kLit, kBlended };

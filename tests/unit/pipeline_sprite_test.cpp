@@ -18,7 +18,7 @@ constexpr uint32_t kBackground = 0xFF203040;
 soft::TextureData MakeTexture(int w, int h) {
   soft::TextureData t;
   t.format = D3DFMT_A8R8G8B8;
-  soft::PixelLevel level{w, h, std::vector<uint32_t>(size_t(w) * h)};
+  soft::PixelLevel level{w, h, soft::PixelVector<uint32_t>(size_t(w) * h)};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const uint32_t alpha = (x + y) % 5 == 0 ? 0 : 0x40 + 37 * ((x * 3 + y) % 6);

@@ -172,9 +172,9 @@ TEST(PipelineTexture, ModulateWithTheVertexColourAndNullTexture) {
 
 TEST(PipelineTexture, MipLevelFollowsTheScreenFootprint) {
   soft::TextureData t;
-  t.levels.push_back({8, 8, std::vector<uint32_t>(64, 0xFFFF0000)});
-  t.levels.push_back({4, 4, std::vector<uint32_t>(16, 0xFF00FF00)});
-  t.levels.push_back({2, 2, std::vector<uint32_t>(4, 0xFF0000FF)});
+  t.levels.push_back({8, 8, soft::PixelVector<uint32_t>(64, 0xFFFF0000)});
+  t.levels.push_back({4, 4, soft::PixelVector<uint32_t>(16, 0xFF00FF00)});
+  t.levels.push_back({2, 2, soft::PixelVector<uint32_t>(4, 0xFF0000FF)});
   soft::DeviceState s = PlainState(16, 16);
   s.textures[0] = &t;
   s.samplerStates[0][D3DSAMP_MIPFILTER] = D3DTEXF_POINT;
@@ -315,7 +315,7 @@ namespace {
 // fixed-point position, the four texels around it wrapped, the sum rounded.
 TEST(PipelineTexture, BilinearIsTheRoundedWeightedSumOfFourTexels) {
   constexpr int kW = 7, kH = 5;
-  soft::PixelLevel level{kW, kH, std::vector<uint32_t>(kW * kH)};
+  soft::PixelLevel level{kW, kH, soft::PixelVector<uint32_t>(kW * kH)};
   for (int i = 0; i < kW * kH; ++i) level.texels[i] = uint32_t(i + 1) * 2654435761u;
   const auto wrap = [](int64_t i, int64_t n) { return ((i % n) + n) % n; };
   uint32_t seed = 99;
