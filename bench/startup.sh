@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # startup.sh BUILD_DIR [RUNS]: exec → first presented frame of the launcher on a private virtual
-# display, watched from outside (tools/first_frame), and OpenGraphics + BuildTitleScene in
+# display, watched from outside until the window shows the title scene's first frame
+# (bench_first_frame against the golden frame 1), and OpenGraphics + BuildTitleScene in
 # process (bench_startup); medians over RUNS fresh processes (default 9). The launcher's CPU time
 # up to its first frame is given beside the wall time, which a busy machine stretches.
 set -euo pipefail
 build=$(cd "$1" && pwd)
+reference=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/golden/frame-0001.png
 runs=${2:-9}
 work=$(mktemp -d)
 fdfile="$work/display"
-# -br: a black root, so a window shows nothing but black until the launcher presents.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
@@ -18,7 +19,11 @@ export DISPLAY=":$(head -n1 "$fdfile")"
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "n/a" }'; }
 
 samples="$work/first-frames"
-for _ in $(seq "$runs"); do (cd "$work" && "$build/tools/first_frame/first_frame" "$build/zantolo"); done >"$samples"
+# bench_first_frame prints: window_ms=W first_frame_ms=F cpu_ms=C
+for _ in $(seq "$runs"); do
+  (cd "$work" && "$build/bench/startup/bench_first_frame" "$reference" "$build/zantolo") |
+    sed -E 's/.*first_frame_ms=([0-9.]+) cpu_ms=([0-9.]+).*/\1 \2/'
+done >"$samples"
 echo "exec to first presented frame (Xvfb, median of $runs): $(cut -d' ' -f1 "$samples" | median) ms" \
   "wall, $(cut -d' ' -f2 "$samples" | median) ms CPU"
 

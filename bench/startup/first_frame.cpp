@@ -2,13 +2,17 @@
 // Starts COMMAND on the X display of $DISPLAY and measures how long it takes until a window
 // titled "Zantolo V0.9A" is on the screen, and until that window shows the title scene (most
 // sample points within a tolerance of REFERENCE, frame 1 of the scene: the first presented
-// frame, as the user sees it). Then ends COMMAND (SIGTERM, the launcher's quit exit). Prints:
-//   window_ms=… first_frame_ms=…
+// frame, as the user sees it), and the CPU time COMMAND's threads had used by then (which a
+// loaded machine does not stretch). Then ends COMMAND (SIGTERM, the launcher's quit exit). Prints:
+//   window_ms=… first_frame_ms=… cpu_ms=…
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <cstdio>
 #include <thread>
 
@@ -27,6 +31,19 @@ constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The CPU time of every thread of the process so far, from the scheduler's own accounts.
+double CpuMilliseconds(pid_t pid) {
+  double total = 0;
+  std::error_code error;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double nanoseconds = 0;
+    if (schedstat >> nanoseconds) total += nanoseconds / 1e6;
+  }
+  return total;
 }
 
 pid_t Start(char** argv) {
@@ -69,11 +86,13 @@ int main(int argc, char** argv) {
   const auto start = Clock::now();
   const pid_t pid = Start(argv + 2);
   Window window = 0;
-  double windowMs = -1, frameMs = -1;
+  double windowMs = -1, frameMs = -1, cpuMs = -1;
   while (frameMs < 0 && Clock::now() - start < kLimit && Running(pid)) {
     if (!window && (window = screen.FindViewable(kTitle))) windowMs = MillisecondsSince(start);
-    if (window && screen.MatchingShare(window, reference, kChannelTolerance) >= kShownShare)
+    if (window && screen.MatchingShare(window, reference, kChannelTolerance) >= kShownShare) {
       frameMs = MillisecondsSince(start);
+      cpuMs = CpuMilliseconds(pid);
+    }
     std::this_thread::sleep_for(kPollInterval);
   }
   End(pid);
@@ -82,6 +101,6 @@ int main(int argc, char** argv) {
                  windowMs);
     return 1;
   }
-  std::printf("window_ms=%.0f first_frame_ms=%.0f\n", windowMs, frameMs);
+  std::printf("window_ms=%.0f first_frame_ms=%.0f cpu_ms=%.0f\n", windowMs, frameMs, cpuMs);
   return 0;
 }
