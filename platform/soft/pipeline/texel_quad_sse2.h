@@ -139,11 +139,6 @@ class TexelQuad {
     return ToByte(x);
   }
 
-  uint32_t TexelAt(int64_t x, int64_t y) const {
-    if (x < 0 || y < 0) return s_.border;
-    return s_.level->texels[static_cast<size_t>(y * s_.level->width + x)] | alpha_;
-  }
-
   // The texel positions of each lane in 1/256 texel, as SampleNear takes them, with the lanes
   // whose four texels lie within one texel of the level (the others go through Sample).
   int Positions(__m128 coords, double size, __m128i& fixed) const {
@@ -174,16 +169,25 @@ class TexelQuad {
       c.fx = _mm_and_si128(_mm_and_si128(pu, fractionBits), keep);
       c.fy = _mm_and_si128(_mm_and_si128(pv, fractionBits), keep);
     }
+    // Locals, so that the stores into c cannot be taken to change them.
+    const uint32_t* texels = s_.level->texels.data();
+    const int64_t width = width_, height = height_;
+    const uint32_t alpha = alpha_, border = s_.border;
+    const auto texel = [&](int64_t x, int64_t y) {
+      return x < 0 || y < 0 ? border : texels[static_cast<size_t>(y * width + x)] | alpha;
+    };
+    const int64_t beforeU = s_.beforeU, afterU = s_.afterU;
+    const int64_t beforeV = s_.beforeV, afterV = s_.afterV;
     for (int bits = inside; bits != 0; bits &= bits - 1) {
       const int lane = std::countr_zero(static_cast<unsigned>(bits));
       const int64_t i = fu[lane] >> 8, j = fv[lane] >> 8;
-      const int64_t x0 = i < 0 ? s_.beforeU : i, y0 = j < 0 ? s_.beforeV : j;
-      const int64_t x1 = i + 1 >= width_ ? s_.afterU : i + 1;
-      const int64_t y1 = j + 1 >= height_ ? s_.afterV : j + 1;
-      c.c00[lane] = TexelAt(x0, y0);
-      c.c10[lane] = TexelAt(x1, y0);
-      c.c01[lane] = TexelAt(x0, y1);
-      c.c11[lane] = TexelAt(x1, y1);
+      const int64_t x0 = i < 0 ? beforeU : i, y0 = j < 0 ? beforeV : j;
+      const int64_t x1 = i + 1 >= width ? afterU : i + 1;
+      const int64_t y1 = j + 1 >= height ? afterV : j + 1;
+      c.c00[lane] = texel(x0, y0);
+      c.c10[lane] = texel(x1, y0);
+      c.c01[lane] = texel(x0, y1);
+      c.c11[lane] = texel(x1, y1);
     }
     const int outside = lanes & ~inside;
     if (outside == 0) return;
