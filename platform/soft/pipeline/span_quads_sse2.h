@@ -45,9 +45,6 @@ inline __m128d Reciprocal(__m128d rhw) {
   return _mm_and_pd(_mm_cmpneq_pd(rhw, _mm_setzero_pd()), _mm_div_pd(_mm_set1_pd(1.0), rhw));
 }
 
-// The colour planes are blue, green, red: the texel's alpha is never tinted.
-constexpr int kTinted = 3;
-
 class ModulatedSpans {
  public:
   struct Row {

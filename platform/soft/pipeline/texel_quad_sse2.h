@@ -19,6 +19,9 @@ namespace soft::pipeline::quad {
 constexpr int kLanes = 4;
 constexpr int kAllLanes = (1 << kLanes) - 1;
 
+// The tinted channels, blue, green and red: the texel's alpha is never tinted.
+constexpr int kTinted = 3;
+
 // A colour's blue, green and red channel, one pixel a lane (alpha is the texel's own).
 struct Channels {
   __m128 blue, green, red;
