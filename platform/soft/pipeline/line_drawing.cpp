@@ -41,7 +41,6 @@ LineInterpolants MakeInterpolants(const ScreenVertex& a, const ScreenVertex& b, 
   return li;
 }
 
-
 // Every pixel of the line through the pixel operations: its depth a.z + (b.z − a.z) · t,
 // shade(t) its colour.
 template <DepthOrder D, ColourWrite W, typename Shade>

@@ -91,8 +91,8 @@ class ModulatedLineQuads {
   template <bool WithAlpha>
   __m128i Colours(__m128 t, int lanes) const {
     const __m128 rhw = rhw_.At(t);
-    const __m128 w = _mm_and_ps(_mm_cmpneq_ps(rhw, _mm_setzero_ps()),
-                                _mm_div_ps(_mm_set1_ps(1.0f), rhw));
+    const __m128 w =
+        _mm_and_ps(_mm_cmpneq_ps(rhw, _mm_setzero_ps()), _mm_div_ps(_mm_set1_ps(1.0f), rhw));
     const auto channels = [&](const LineLanes* c) {
       return Channels{_mm_mul_ps(c[0].At(t), w), _mm_mul_ps(c[1].At(t), w),
                       _mm_mul_ps(c[2].At(t), w)};
@@ -134,11 +134,14 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
   const bool hasDepth = D != DepthOrder::kNone && target.depth != nullptr;
   RasterizeLineQuads(a.x, a.y, b.x, b.y, ctx.viewport.scissor, lastPixel, [&](const LineQuad& q) {
     uint32_t* colour[kLanes];
-    uint16_t* depth[kLanes] = {};
+    // Lanes that are no pixel read a stand-in, so that all four depths load without a branch.
+    uint16_t standIn = 0;
+    uint16_t* depth[kLanes] = {&standIn, &standIn, &standIn, &standIn};
     for (int bits = q.lanes; bits != 0; bits = NextLane(bits)) {
       const int i = FirstLane(bits);
       colour[i] = target.color + static_cast<size_t>(q.y[i]) * target.colorPitch + q.x[i];
-      if (hasDepth) depth[i] = target.depth + static_cast<size_t>(q.y[i]) * target.depthPitch + q.x[i];
+      if (hasDepth)
+        depth[i] = target.depth + static_cast<size_t>(q.y[i]) * target.depthPitch + q.x[i];
     }
     int pass = q.lanes;
     alignas(16) uint32_t z[kLanes];
@@ -146,7 +149,7 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
       const __m128i quantized = QuantizeDepths(line.Depth(q.t));
       _mm_store_si128(reinterpret_cast<__m128i*>(z), quantized);
       if constexpr (D == DepthOrder::kFirst) {
-        pass = depthTest.Pass(quantized, LoadDepths(depth, q.lanes), q.lanes);
+        pass = depthTest.Pass(quantized, LoadDepths(depth), q.lanes);
         if (pass == 0) return;
         if (ops.depthWrite) {
           for (int bits = pass; bits != 0; bits = NextLane(bits)) {
@@ -160,7 +163,8 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
     for (int bits = pass; bits != 0; bits = NextLane(bits)) {
       const int i = FirstLane(bits);
       if constexpr (D == DepthOrder::kAfterAlphaTest) {
-        WritePixel(ops, src[i], static_cast<uint16_t>(z[i]), colour[i], depth[i]);
+        WritePixel(ops, src[i], static_cast<uint16_t>(z[i]), colour[i],
+                   hasDepth ? depth[i] : nullptr);
       } else {
         WriteColour<W>(ops, src[i], colour[i]);
       }

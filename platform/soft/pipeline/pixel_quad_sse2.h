@@ -32,9 +32,8 @@ inline int LeadingLanes(int count) {
 // QuantizeDepth lane by lane: the clamp leaves z inside (0, 1) as it is and takes NaN to 0.
 inline __m128i QuantizeDepths(__m128 z) {
   const __m128 clamped = _mm_min_ps(_mm_max_ps(z, _mm_setzero_ps()), _mm_set1_ps(1.0f));
-  return _mm_cvttps_epi32(
-      _mm_add_ps(_mm_mul_ps(clamped, _mm_set1_ps(static_cast<float>(kMaxDepth))),
-                 _mm_set1_ps(0.5f)));
+  return _mm_cvttps_epi32(_mm_add_ps(
+      _mm_mul_ps(clamped, _mm_set1_ps(static_cast<float>(kMaxDepth))), _mm_set1_ps(0.5f)));
 }
 
 // MaskedCompare of four depths against the stored ones.
@@ -45,10 +44,10 @@ class DepthQuad {
 
   // The lanes of `lanes` where z passes against stored (both 0…65535 in 32-bit lanes).
   int Pass(__m128i z, __m128i stored, int lanes) const {
-    const __m128i pass = _mm_or_si128(
-        _mm_and_si128(_mm_cmplt_epi32(z, stored), less_),
-        _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(z, stored), equal_),
-                     _mm_and_si128(_mm_cmpgt_epi32(z, stored), greater_)));
+    const __m128i pass =
+        _mm_or_si128(_mm_and_si128(_mm_cmplt_epi32(z, stored), less_),
+                     _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi32(z, stored), equal_),
+                                  _mm_and_si128(_mm_cmpgt_epi32(z, stored), greater_)));
     return LaneBits(pass) & lanes;
   }
 
@@ -77,11 +76,9 @@ inline __m128i LoadDepthRun(const uint16_t* depth, int count) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(values));
 }
 
-// The stored depths at four pixels anywhere; the lanes outside `lanes` read 0.
-inline __m128i LoadDepths(uint16_t* const depth[kLanes], int lanes) {
-  alignas(16) int32_t values[kLanes] = {};
-  for (int b = lanes; b != 0; b = NextLane(b)) values[FirstLane(b)] = *depth[FirstLane(b)];
-  return _mm_load_si128(reinterpret_cast<const __m128i*>(values));
+// The stored depths at four pixels anywhere; every pointer must be readable.
+inline __m128i LoadDepths(uint16_t* const depth[kLanes]) {
+  return _mm_set_epi32(*depth[3], *depth[2], *depth[1], *depth[0]);
 }
 
 // z (0…65535 per lane) into the lanes' pixels of a run.

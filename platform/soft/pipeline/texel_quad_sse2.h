@@ -69,12 +69,12 @@ class TexelQuad {
     const __m128 scale = _mm_set1_ps(1.0f / 255.0f);
     const Weights w(c.fx, c.fy);
     __m128i out = _mm_or_si128(
-        _mm_or_si128(Channel(c, w, 0, scale, tint.blue, specular ? &specular->blue : nullptr),
-                     _mm_slli_epi32(Channel(c, w, 8, scale, tint.green,
-                                            specular ? &specular->green : nullptr),
-                                    8)),
-        _mm_slli_epi32(
-            Channel(c, w, 16, scale, tint.red, specular ? &specular->red : nullptr), 16));
+        _mm_or_si128(
+            Channel(c, w, 0, scale, tint.blue, specular ? &specular->blue : nullptr),
+            _mm_slli_epi32(
+                Channel(c, w, 8, scale, tint.green, specular ? &specular->green : nullptr), 8)),
+        _mm_slli_epi32(Channel(c, w, 16, scale, tint.red, specular ? &specular->red : nullptr),
+                       16));
     if constexpr (WithAlpha) {
       // The texel's alpha × exactly 1, saturated: ModulateVectors' alpha lane.
       const __m128 a = Saturate(_mm_mul_ps(Filter(c, w, 24), scale));
@@ -128,8 +128,8 @@ class TexelQuad {
                                              _mm_mul_ps(ChannelOf(c.c10, shift), w.w10)),
                                   _mm_add_ps(_mm_mul_ps(ChannelOf(c.c01, shift), w.w01),
                                              _mm_mul_ps(ChannelOf(c.c11, shift), w.w11)));
-    const __m128 rounded = _mm_mul_ps(_mm_add_ps(sum, _mm_set1_ps(32768.0f)),
-                                      _mm_set1_ps(1.0f / 65536.0f));
+    const __m128 rounded =
+        _mm_mul_ps(_mm_add_ps(sum, _mm_set1_ps(32768.0f)), _mm_set1_ps(1.0f / 65536.0f));
     return _mm_cvtepi32_ps(_mm_cvttps_epi32(rounded));
   }
 
@@ -152,7 +152,7 @@ class TexelQuad {
     // floor(p) >> 8 in [−1, size) ⟺ −256 ≤ p < 256·size (false for NaN)
     const __m128d first = _mm_set1_pd(-kFixedOne), end = _mm_set1_pd(size * kFixedOne);
     const int inside = PairBits(_mm_and_pd(_mm_cmpge_pd(low, first), _mm_cmplt_pd(low, end)),
-                              _mm_and_pd(_mm_cmpge_pd(high, first), _mm_cmplt_pd(high, end)));
+                                _mm_and_pd(_mm_cmpge_pd(high, first), _mm_cmplt_pd(high, end)));
     fixed = _mm_unpacklo_epi64(FloorPair(low), FloorPair(high));
     return inside;
   }

@@ -8,7 +8,6 @@
 namespace soft::pipeline {
 namespace {
 
-
 // Every covered pixel through the pixel operations. Each plane's row term dy·(y − y0) is
 // taken once per row; the pixel then adds base + dx·(x − x0) to it in the order Plane::At
 // does, so the values are the same. rowTerms(dyRow) gives what shade needs of a row;
