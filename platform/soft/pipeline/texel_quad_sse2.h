@@ -59,7 +59,7 @@ class TexelQuad {
         height_(direct_ ? sampler.level->height : 1),
         alpha_(sampler.opaque ? kOpaqueAlpha : 0u) {}
 
-  // The modulated colours of the lanes in `lanes` (the others are left 0), packed ARGB.
+  // The modulated colours of the lanes in `lanes`, packed ARGB (the other lanes mean nothing).
   // WithAlpha false leaves the alpha byte 0, for writes that do not keep it.
   template <bool WithAlpha>
   __m128i Modulate(__m128 u, __m128 v, const Channels& tint, const Channels* specular,
