@@ -90,9 +90,15 @@ class TexelQuad {
 
   // The four texels around each lane's sample (by lane) and the 8-bit fractions between them.
   struct Corners {
-    alignas(16) uint32_t c00[kLanes] = {}, c10[kLanes] = {}, c01[kLanes] = {}, c11[kLanes] = {};
-    __m128i fx, fy;
+    __m128i c00, c10, c01, c11, fx, fy;
   };
+
+  // The texels of four lanes as one register, built from values (not through memory written a
+  // lane at a time, which the processor cannot forward to a whole-register read).
+  static __m128i Texels4(uint32_t t0, uint32_t t1, uint32_t t2, uint32_t t3) {
+    return _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                         static_cast<int>(t0));
+  }
 
   struct Weights {
     __m128 w00, w10, w01, w11;
@@ -117,8 +123,7 @@ class TexelQuad {
         _mm_add_ps(_mm_mul_ps(Saturate(c), _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
   }
 
-  static __m128 ChannelOf(const uint32_t* texels, int shift) {
-    const __m128i t = _mm_load_si128(reinterpret_cast<const __m128i*>(texels));
+  static __m128 ChannelOf(__m128i t, int shift) {
     return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(t, shift), _mm_set1_epi32(0xFF)));
   }
 
@@ -172,7 +177,7 @@ class TexelQuad {
       c.fx = _mm_and_si128(_mm_and_si128(pu, fractionBits), keep);
       c.fy = _mm_and_si128(_mm_and_si128(pv, fractionBits), keep);
     }
-    // Locals, so that the stores into c cannot be taken to change them.
+    // Locals, so that no store can be taken to change them.
     const uint32_t* texels = s_.level->texels.data();
     const int64_t width = width_, height = height_;
     const uint32_t alpha = alpha_, border = s_.border;
@@ -181,26 +186,39 @@ class TexelQuad {
     };
     const int64_t beforeU = s_.beforeU, afterU = s_.afterU;
     const int64_t beforeV = s_.beforeV, afterV = s_.afterV;
+    int64_t x0[kLanes] = {}, y0[kLanes] = {}, x1[kLanes] = {}, y1[kLanes] = {};
     for (int bits = inside; bits != 0; bits &= bits - 1) {
       const int lane = std::countr_zero(static_cast<unsigned>(bits));
       const int64_t i = fu[lane] >> 8, j = fv[lane] >> 8;
-      const int64_t x0 = i < 0 ? beforeU : i, y0 = j < 0 ? beforeV : j;
-      const int64_t x1 = i + 1 >= width ? afterU : i + 1;
-      const int64_t y1 = j + 1 >= height ? afterV : j + 1;
-      c.c00[lane] = texel(x0, y0);
-      c.c10[lane] = texel(x1, y0);
-      c.c01[lane] = texel(x0, y1);
-      c.c11[lane] = texel(x1, y1);
+      x0[lane] = i < 0 ? beforeU : i;
+      y0[lane] = j < 0 ? beforeV : j;
+      x1[lane] = i + 1 >= width ? afterU : i + 1;
+      y1[lane] = j + 1 >= height ? afterV : j + 1;
+    }
+    // The lanes without a texel position read texel (0, 0), which a level read directly has.
+    const auto corner = [&](const int64_t* x, const int64_t* y) {
+      return Texels4(texel(x[0], y[0]), texel(x[1], y[1]), texel(x[2], y[2]), texel(x[3], y[3]));
+    };
+    c.c00 = c.c10 = c.c01 = c.c11 = _mm_setzero_si128();
+    if (direct_) {
+      c.c00 = corner(x0, y0);
+      c.c10 = corner(x1, y0);
+      c.c01 = corner(x0, y1);
+      c.c11 = corner(x1, y1);
     }
     const int outside = lanes & ~inside;
     if (outside == 0) return;
     alignas(16) float us[kLanes], vs[kLanes];
+    alignas(16) uint32_t sampled[kLanes] = {};
     _mm_store_ps(us, u);
     _mm_store_ps(vs, v);
     for (int bits = outside; bits != 0; bits &= bits - 1) {
       const int lane = std::countr_zero(static_cast<unsigned>(bits));
-      c.c00[lane] = s_.Sample(us[lane], vs[lane]);
+      sampled[lane] = s_.Sample(us[lane], vs[lane]);
     }
+    const __m128i taken = LaneMask(outside);
+    c.c00 = _mm_or_si128(_mm_and_si128(taken, _mm_load_si128(reinterpret_cast<__m128i*>(sampled))),
+                         _mm_andnot_si128(taken, c.c00));
   }
 
   const LevelSampler& s_;
