@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "soft/pipeline/line_quads_sse2.h"
 #include "soft/pipeline/line_rasterizer.h"
-#include "soft/pipeline/modulate_sse2.h"
 #include "soft/pipeline/span_shading.h"
 
 namespace soft::pipeline {
@@ -40,51 +40,6 @@ LineInterpolants MakeInterpolants(const ScreenVertex& a, const ScreenVertex& b, 
   }
   return li;
 }
-
-#if defined(__SSE2__)
-// Stage 0's texture × the interpolated colours, with the colours in registers: the same
-// start + delta · t and the same multiplication by w, lane by lane, as LineInterpolants.
-struct ModulatedLine {
-  __m128 diffuse0, dDiffuse, specular0 = _mm_setzero_ps(), dSpecular = _mm_setzero_ps();
-  float u0 = 0, du = 0, v0 = 0, dv = 0;
-  float rhw0, drhw;
-  bool specular, hasTexSet = false;
-
-  ModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const ScreenVertex& b)
-      : diffuse0(BgraOf(a.attr + kDiffuseAttr)),
-        dDiffuse(_mm_sub_ps(BgraOf(b.attr + kDiffuseAttr), diffuse0)),
-        rhw0(a.rhw),
-        drhw(b.rhw - a.rhw),
-        specular(ctx.stages.specularAdd) {
-    if (specular) {
-      specular0 = BgraOf(a.attr + kSpecularAttr);
-      dSpecular = _mm_sub_ps(BgraOf(b.attr + kSpecularAttr), specular0);
-    }
-    const int set = ctx.stages.stages[0].texSet;
-    if (set < ctx.vertex.texSetCount) {
-      hasTexSet = true;
-      const int k = kTexAttr + 2 * set;
-      u0 = a.attr[k];
-      du = b.attr[k] - a.attr[k];
-      v0 = a.attr[k + 1];
-      dv = b.attr[k + 1] - a.attr[k + 1];
-    }
-  }
-
-  uint32_t ColourAt(const DrawContext& ctx, float t) const {
-    const float rhw = rhw0 + drhw * t;
-    const float w = rhw != 0.0f ? 1.0f / rhw : 0.0f;
-    const __m128 t4 = _mm_set1_ps(t), w4 = _mm_set1_ps(w);
-    const __m128 tint = _mm_mul_ps(_mm_add_ps(diffuse0, _mm_mul_ps(dDiffuse, t4)), w4);
-    const __m128 added =
-        specular ? _mm_mul_ps(_mm_add_ps(specular0, _mm_mul_ps(dSpecular, t4)), w4) : tint;
-    // A set the vertices do not have reads as 0, whatever w is.
-    const uint32_t texel = hasTexSet ? ctx.path.level.Sample((u0 + du * t) * w, (v0 + dv * t) * w)
-                                     : ctx.path.level.Sample(0.0f, 0.0f);
-    return ModulateVectors(tint, specular, added, texel);
-  }
-};
-#endif
 
 // Every pixel of the line through the pixel operations: its depth a.z + (b.z − a.z) · t,
 // shade(t) its colour.
@@ -128,8 +83,7 @@ struct LineKernel {
 #if defined(__SSE2__)
   static void DrawModulated(const DrawContext& ctx, const ScreenVertex& a, const ScreenVertex& b,
                             bool lastPixel) {
-    const ModulatedLine line(ctx, a, b);
-    ShadeLinePixels<D, W>(ctx, a, b, lastPixel, [&](float t) { return line.ColourAt(ctx, t); });
+    quad::DrawModulatedLine<D, W>(ctx, a, b, lastPixel);
   }
 #endif
 };

@@ -1,0 +1,177 @@
+// Lines of stage 0's texture × the interpolated colours, four steps along the major axis at a
+// time: the pixels LineWalk gives, their depths tested together before any colour is made, and
+// the colours of those that pass made in lanes. Each lane runs the float operations of the
+// per-pixel line (start + delta · t, × w) in the same order.
+#pragma once
+
+#if defined(__SSE2__)
+
+#include <emmintrin.h>
+
+#include "soft/pipeline/line_rasterizer.h"
+#include "soft/pipeline/pixel_quad_sse2.h"
+#include "soft/pipeline/texel_quad_sse2.h"
+
+namespace soft::pipeline::quad {
+
+// Four pixels of a line: their coordinates, their t as RasterizeLine gives it, and which lanes
+// are pixels at all.
+struct LineQuad {
+  alignas(16) int32_t x[kLanes], y[kLanes];
+  __m128 t;
+  int lanes;
+};
+
+// Calls quad(const LineQuad&) for the pixels RasterizeLine visits, in the same order.
+template <typename QuadFn>
+void RasterizeLineQuads(float x0, float y0, float x1, float y1, const PixelRect& scissor,
+                        bool lastPixel, QuadFn&& quad) {
+  LineWalk w;
+  if (!SetupLine(x0, y0, x1, y1, scissor, lastPixel, w)) return;
+  const __m128d major0 = _mm_set1_pd(w.major0), dMajor = _mm_set1_pd(w.dMajor);
+  const __m128d minor0 = _mm_set1_pd(w.minor0), dMinor = _mm_set1_pd(w.dMinor);
+  const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
+  const __m128i minorLow = _mm_set1_epi32(w.minorLow), minorEnd = _mm_set1_epi32(w.minorEnd);
+  const __m128i step = _mm_set_epi32(3, 2, 1, 0);
+  // T(m): (m − major0) / dMajor clamped to [0, 1]; the quotient is never −0 or NaN here, where
+  // maxpd and minpd agree with std::clamp.
+  const auto t = [&](int m) {
+    if (w.dMajor == 0.0) return zero;
+    const __m128d m2 = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, m + 1, m));
+    return _mm_min_pd(_mm_max_pd(_mm_div_pd(_mm_sub_pd(m2, major0), dMajor), zero), one);
+  };
+  const auto lineT = [&](__m128d t2) {
+    return _mm_cvtpd_ps(w.reversed ? _mm_sub_pd(one, t2) : t2);
+  };
+  LineQuad q;
+  for (int m = w.first; m <= w.last; m += kLanes) {
+    const __m128d tLow = t(m), tHigh = t(m + 2);
+    const __m128i n = _mm_unpacklo_epi64(
+        FloorPair(_mm_add_pd(_mm_add_pd(minor0, _mm_mul_pd(tLow, dMinor)), half)),
+        FloorPair(_mm_add_pd(_mm_add_pd(minor0, _mm_mul_pd(tHigh, dMinor)), half)));
+    const __m128i major = _mm_add_epi32(_mm_set1_epi32(m), step);
+    const __m128i inside = _mm_andnot_si128(
+        _mm_or_si128(_mm_cmplt_epi32(n, minorLow),
+                     _mm_or_si128(_mm_cmpgt_epi32(n, _mm_sub_epi32(minorEnd, _mm_set1_epi32(1))),
+                                  _mm_cmpeq_epi32(major, _mm_set1_epi32(w.skipped)))),
+        _mm_cmplt_epi32(major, _mm_set1_epi32(w.last + 1)));
+    q.lanes = LaneBits(inside);
+    if (q.lanes == 0) continue;
+    _mm_store_si128(reinterpret_cast<__m128i*>(w.xMajor ? q.x : q.y), major);
+    _mm_store_si128(reinterpret_cast<__m128i*>(w.xMajor ? q.y : q.x), n);
+    q.t = _mm_movelh_ps(lineT(tLow), lineT(tHigh));
+    quad(static_cast<const LineQuad&>(q));
+  }
+}
+
+// start + delta · t of one value along a line, four pixels a register.
+struct LineLanes {
+  __m128 start, delta;
+
+  LineLanes(float a, float b) : start(_mm_set1_ps(a)), delta(_mm_set1_ps(b - a)) {}
+  __m128 At(__m128 t) const { return _mm_add_ps(start, _mm_mul_ps(delta, t)); }
+};
+
+class ModulatedLineQuads {
+ public:
+  ModulatedLineQuads(const DrawContext& ctx, const ScreenVertex& a, const ScreenVertex& b)
+      : z_(a.z, b.z),
+        rhw_(a.rhw, b.rhw),
+        tint_{Attr(a, b, kDiffuseAttr + 2), Attr(a, b, kDiffuseAttr + 1), Attr(a, b, kDiffuseAttr)},
+        added_{Attr(a, b, kSpecularAttr + 2), Attr(a, b, kSpecularAttr + 1),
+               Attr(a, b, kSpecularAttr)},
+        u_(TexAttr(ctx, a, b, 0)),
+        v_(TexAttr(ctx, a, b, 1)),
+        texels_(ctx.path.level),
+        addSpecular_(ctx.stages.specularAdd),
+        hasTexSet_(ctx.stages.stages[0].texSet < ctx.vertex.texSetCount) {}
+
+  __m128 Depth(__m128 t) const { return z_.At(t); }
+
+  template <bool WithAlpha>
+  __m128i Colours(__m128 t, int lanes) const {
+    const __m128 rhw = rhw_.At(t);
+    const __m128 w =
+        _mm_and_ps(_mm_cmpneq_ps(rhw, _mm_setzero_ps()), _mm_div_ps(_mm_set1_ps(1.0f), rhw));
+    const auto channels = [&](const LineLanes* c) {
+      return Channels{_mm_mul_ps(c[0].At(t), w), _mm_mul_ps(c[1].At(t), w),
+                      _mm_mul_ps(c[2].At(t), w)};
+    };
+    const Channels tint = channels(tint_);
+    Channels added;
+    if (addSpecular_) added = channels(added_);
+    // A set the vertices do not have reads as 0, whatever w is.
+    const __m128 u = hasTexSet_ ? _mm_mul_ps(u_.At(t), w) : _mm_setzero_ps();
+    const __m128 v = hasTexSet_ ? _mm_mul_ps(v_.At(t), w) : _mm_setzero_ps();
+    return texels_.Modulate<WithAlpha>(u, v, tint, addSpecular_ ? &added : nullptr, lanes);
+  }
+
+ private:
+  static LineLanes Attr(const ScreenVertex& a, const ScreenVertex& b, int k) {
+    return LineLanes(a.attr[k], b.attr[k]);
+  }
+  static LineLanes TexAttr(const DrawContext& ctx, const ScreenVertex& a, const ScreenVertex& b,
+                           int component) {
+    const int set = ctx.stages.stages[0].texSet;
+    return set < ctx.vertex.texSetCount ? Attr(a, b, kTexAttr + 2 * set + component)
+                                        : LineLanes(0.0f, 0.0f);
+  }
+
+  LineLanes z_, rhw_, tint_[kTinted], added_[kTinted], u_, v_;
+  TexelQuad texels_;
+  bool addSpecular_, hasTexSet_;
+};
+
+// Every pixel of the line through the pixel operations, a quad at a time.
+template <DepthOrder D, ColourWrite W>
+void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const ScreenVertex& b,
+                       bool lastPixel) {
+  constexpr bool kAlpha = kWritesReadAlpha<D, W>;
+  const ModulatedLineQuads line(ctx, a, b);
+  const DepthQuad depthTest(ctx.ops.depthPassMask);
+  const PixelOps& ops = ctx.ops;
+  const RenderTarget& target = *ctx.target;
+  const bool hasDepth = D != DepthOrder::kNone && target.depth != nullptr;
+  RasterizeLineQuads(a.x, a.y, b.x, b.y, ctx.viewport.scissor, lastPixel, [&](const LineQuad& q) {
+    uint32_t* colour[kLanes];
+    // Lanes that are no pixel read a stand-in, so that all four depths load without a branch.
+    uint16_t standIn = 0;
+    uint16_t* depth[kLanes] = {&standIn, &standIn, &standIn, &standIn};
+    for (int bits = q.lanes; bits != 0; bits = NextLane(bits)) {
+      const int i = FirstLane(bits);
+      colour[i] = target.color + static_cast<size_t>(q.y[i]) * target.colorPitch + q.x[i];
+      if (hasDepth)
+        depth[i] = target.depth + static_cast<size_t>(q.y[i]) * target.depthPitch + q.x[i];
+    }
+    int pass = q.lanes;
+    alignas(16) uint32_t z[kLanes];
+    if constexpr (D != DepthOrder::kNone) {
+      const __m128i quantized = QuantizeDepths(line.Depth(q.t));
+      _mm_store_si128(reinterpret_cast<__m128i*>(z), quantized);
+      if constexpr (D == DepthOrder::kFirst) {
+        pass = depthTest.Pass(quantized, LoadDepths(depth), q.lanes);
+        if (pass == 0) return;
+        if (ops.depthWrite) {
+          for (int bits = pass; bits != 0; bits = NextLane(bits)) {
+            *depth[FirstLane(bits)] = static_cast<uint16_t>(z[FirstLane(bits)]);
+          }
+        }
+      }
+    }
+    alignas(16) uint32_t src[kLanes];
+    _mm_store_si128(reinterpret_cast<__m128i*>(src), line.Colours<kAlpha>(q.t, pass));
+    for (int bits = pass; bits != 0; bits = NextLane(bits)) {
+      const int i = FirstLane(bits);
+      if constexpr (D == DepthOrder::kAfterAlphaTest) {
+        WritePixel(ops, src[i], static_cast<uint16_t>(z[i]), colour[i],
+                   hasDepth ? depth[i] : nullptr);
+      } else {
+        WriteColour<W>(ops, src[i], colour[i]);
+      }
+    }
+  });
+}
+
+}  // namespace soft::pipeline::quad
+
+#endif

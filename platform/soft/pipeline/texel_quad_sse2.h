@@ -1,0 +1,232 @@
+// Stage 0's texture × the interpolated colours for four pixels at once, one pixel per lane and
+// one colour channel per register. Each lane computes exactly what LevelSampler::Sample and
+// ModulateVectors compute for its pixel: the same double-precision texel position, the same
+// floor, the same texels, and the float operations of the modulation in the same order. The
+// bilinear sums are integers below 2^24 and so are exact in single precision as well.
+#pragma once
+
+#if defined(__SSE2__)
+
+#include <emmintrin.h>
+
+#include <bit>
+#include <cstdint>
+
+#include "soft/pipeline/texture_sampler.h"
+
+namespace soft::pipeline::quad {
+
+constexpr int kLanes = 4;
+constexpr int kAllLanes = (1 << kLanes) - 1;
+
+// The tinted channels, blue, green and red: the texel's alpha is never tinted.
+constexpr int kTinted = 3;
+
+// A colour's blue, green and red channel, one pixel a lane (alpha is the texel's own).
+struct Channels {
+  __m128 blue, green, red;
+};
+
+// The lanes set in bits, as all-ones lanes.
+inline __m128i LaneMask(int bits) {
+  const __m128i lane = _mm_set_epi32(8, 4, 2, 1);
+  return _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(bits), lane), lane);
+}
+
+inline int LaneBits(__m128i mask) {
+  return _mm_movemask_ps(_mm_castsi128_ps(mask));
+}
+
+// floor(x) of each lane as a 32-bit integer; x must lie within the int32 range.
+inline __m128i FloorPair(__m128d x) {
+  const __m128d truncated = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x));
+  const __m128d above = _mm_and_pd(_mm_cmpgt_pd(truncated, x), _mm_set1_pd(1.0));
+  return _mm_cvttpd_epi32(_mm_sub_pd(truncated, above));
+}
+
+// Two 64-bit lane masks as the four 32-bit lanes of a pair of pairs.
+inline int PairBits(__m128d low, __m128d high) {
+  return _mm_movemask_pd(low) | (_mm_movemask_pd(high) << 2);
+}
+
+class TexelQuad {
+ public:
+  explicit TexelQuad(const LevelSampler& sampler)
+      : s_(sampler),
+        direct_(sampler.bilinear && sampler.level->width <= kMaxDirectSize &&
+                sampler.level->height <= kMaxDirectSize),
+        width_(direct_ ? sampler.level->width : 1),
+        height_(direct_ ? sampler.level->height : 1),
+        alpha_(sampler.opaque ? kOpaqueAlpha : 0u) {}
+
+  // The modulated colours of the lanes in `lanes`, packed ARGB (the other lanes mean nothing).
+  // WithAlpha false leaves the alpha byte 0, for writes that do not keep it.
+  template <bool WithAlpha>
+  __m128i Modulate(__m128 u, __m128 v, const Channels& tint, const Channels* specular,
+                   int lanes) const {
+    Corners c;
+    Gather(u, v, lanes, c);
+    const __m128 scale = _mm_set1_ps(1.0f / 255.0f);
+    const Weights w(c.fx, c.fy);
+    __m128i out = _mm_or_si128(
+        _mm_or_si128(
+            Channel(c, w, 0, scale, tint.blue, specular ? &specular->blue : nullptr),
+            _mm_slli_epi32(
+                Channel(c, w, 8, scale, tint.green, specular ? &specular->green : nullptr), 8)),
+        _mm_slli_epi32(Channel(c, w, 16, scale, tint.red, specular ? &specular->red : nullptr),
+                       16));
+    if constexpr (WithAlpha) {
+      // The texel's alpha × exactly 1, saturated: ModulateVectors' alpha lane.
+      const __m128 a = Saturate(_mm_mul_ps(Filter(c, w, 24), scale));
+      out = _mm_or_si128(out, _mm_slli_epi32(ToByte(a), 24));
+    }
+    return out;
+  }
+
+ private:
+  // Direct reads keep the fixed-point texel position within 32 bits.
+  static constexpr int kMaxDirectSize = 1 << 20;
+  static constexpr double kFixedOne = kBilinearOne;
+
+  // The four texels around each lane's sample (by lane) and the 8-bit fractions between them.
+  struct Corners {
+    __m128i c00, c10, c01, c11, fx, fy;
+  };
+
+  // The texels of four lanes as one register, built from values (not through memory written a
+  // lane at a time, which the processor cannot forward to a whole-register read).
+  static __m128i Texels4(uint32_t t0, uint32_t t1, uint32_t t2, uint32_t t3) {
+    return _mm_set_epi32(static_cast<int>(t3), static_cast<int>(t2), static_cast<int>(t1),
+                         static_cast<int>(t0));
+  }
+
+  struct Weights {
+    __m128 w00, w10, w01, w11;
+    Weights(__m128i fx, __m128i fy) {
+      const __m128 one = _mm_set1_ps(static_cast<float>(kBilinearOne));
+      const __m128 x = _mm_cvtepi32_ps(fx), y = _mm_cvtepi32_ps(fy);
+      const __m128 gx = _mm_sub_ps(one, x), gy = _mm_sub_ps(one, y);
+      w00 = _mm_mul_ps(gx, gy);
+      w10 = _mm_mul_ps(x, gy);
+      w01 = _mm_mul_ps(gx, y);
+      w11 = _mm_mul_ps(x, y);
+    }
+  };
+
+  static __m128 Saturate(__m128 x) {
+    return _mm_min_ps(_mm_max_ps(x, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  }
+
+  // ModulateVectors' conversion of a saturated channel to its byte.
+  static __m128i ToByte(__m128 c) {
+    return _mm_cvttps_epi32(
+        _mm_add_ps(_mm_mul_ps(Saturate(c), _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+  }
+
+  static __m128 ChannelOf(__m128i t, int shift) {
+    return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(t, shift), _mm_set1_epi32(0xFF)));
+  }
+
+  // The filtered byte of one channel, as a float: (Σ c·w + 2^15) >> 16, every step exact.
+  static __m128 Filter(const Corners& c, const Weights& w, int shift) {
+    const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ChannelOf(c.c00, shift), w.w00),
+                                             _mm_mul_ps(ChannelOf(c.c10, shift), w.w10)),
+                                  _mm_add_ps(_mm_mul_ps(ChannelOf(c.c01, shift), w.w01),
+                                             _mm_mul_ps(ChannelOf(c.c11, shift), w.w11)));
+    const __m128 rounded =
+        _mm_mul_ps(_mm_add_ps(sum, _mm_set1_ps(32768.0f)), _mm_set1_ps(1.0f / 65536.0f));
+    return _mm_cvtepi32_ps(_mm_cvttps_epi32(rounded));
+  }
+
+  // One channel of ModulateVectors: texel / 255 × tint, saturated, plus the specular colour
+  // and saturated again where it is added, then to a byte.
+  static __m128i Channel(const Corners& c, const Weights& w, int shift, __m128 scale, __m128 tint,
+                         const __m128* specular) {
+    __m128 x = Saturate(_mm_mul_ps(_mm_mul_ps(Filter(c, w, shift), scale), tint));
+    if (specular != nullptr) x = Saturate(_mm_add_ps(x, *specular));
+    return ToByte(x);
+  }
+
+  // The texel positions of each lane in 1/256 texel, as SampleNear takes them, with the lanes
+  // whose four texels lie within one texel of the level (the others go through Sample).
+  int Positions(__m128 coords, double size, __m128i& fixed) const {
+    const __m128d scale = _mm_set1_pd(size), half = _mm_set1_pd(0.5), one = _mm_set1_pd(kFixedOne);
+    const __m128d low = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(_mm_cvtps_pd(coords), scale), half), one);
+    const __m128d high = _mm_mul_pd(
+        _mm_sub_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(coords, coords)), scale), half), one);
+    // floor(p) >> 8 in [−1, size) ⟺ −256 ≤ p < 256·size (false for NaN)
+    const __m128d first = _mm_set1_pd(-kFixedOne), end = _mm_set1_pd(size * kFixedOne);
+    const int inside = PairBits(_mm_and_pd(_mm_cmpge_pd(low, first), _mm_cmplt_pd(low, end)),
+                                _mm_and_pd(_mm_cmpge_pd(high, first), _mm_cmplt_pd(high, end)));
+    fixed = _mm_unpacklo_epi64(FloorPair(low), FloorPair(high));
+    return inside;
+  }
+
+  void Gather(__m128 u, __m128 v, int lanes, Corners& c) const {
+    int inside = 0;
+    alignas(16) int32_t fu[kLanes] = {}, fv[kLanes] = {};
+    const __m128i fractionBits = _mm_set1_epi32(kBilinearOne - 1);
+    c.fx = c.fy = _mm_setzero_si128();
+    if (direct_) {
+      __m128i pu, pv;
+      inside = Positions(u, width_, pu) & Positions(v, height_, pv) & lanes;
+      _mm_store_si128(reinterpret_cast<__m128i*>(fu), pu);
+      _mm_store_si128(reinterpret_cast<__m128i*>(fv), pv);
+      // The lanes read through Sample take their texel whole: fractions 0.
+      const __m128i keep = LaneMask(inside);
+      c.fx = _mm_and_si128(_mm_and_si128(pu, fractionBits), keep);
+      c.fy = _mm_and_si128(_mm_and_si128(pv, fractionBits), keep);
+    }
+    // Locals, so that no store can be taken to change them.
+    const uint32_t* texels = s_.level->texels.data();
+    const int64_t width = width_, height = height_;
+    const uint32_t alpha = alpha_, border = s_.border;
+    const auto texel = [&](int64_t x, int64_t y) {
+      return x < 0 || y < 0 ? border : texels[static_cast<size_t>(y * width + x)] | alpha;
+    };
+    const int64_t beforeU = s_.beforeU, afterU = s_.afterU;
+    const int64_t beforeV = s_.beforeV, afterV = s_.afterV;
+    int64_t x0[kLanes] = {}, y0[kLanes] = {}, x1[kLanes] = {}, y1[kLanes] = {};
+    for (int bits = inside; bits != 0; bits &= bits - 1) {
+      const int lane = std::countr_zero(static_cast<unsigned>(bits));
+      const int64_t i = fu[lane] >> 8, j = fv[lane] >> 8;
+      x0[lane] = i < 0 ? beforeU : i;
+      y0[lane] = j < 0 ? beforeV : j;
+      x1[lane] = i + 1 >= width ? afterU : i + 1;
+      y1[lane] = j + 1 >= height ? afterV : j + 1;
+    }
+    // The lanes without a texel position read texel (0, 0), which a level read directly has.
+    const auto corner = [&](const int64_t* x, const int64_t* y) {
+      return Texels4(texel(x[0], y[0]), texel(x[1], y[1]), texel(x[2], y[2]), texel(x[3], y[3]));
+    };
+    c.c00 = c.c10 = c.c01 = c.c11 = _mm_setzero_si128();
+    if (direct_) {
+      c.c00 = corner(x0, y0);
+      c.c10 = corner(x1, y0);
+      c.c01 = corner(x0, y1);
+      c.c11 = corner(x1, y1);
+    }
+    const int outside = lanes & ~inside;
+    if (outside == 0) return;
+    alignas(16) float us[kLanes], vs[kLanes];
+    alignas(16) uint32_t sampled[kLanes] = {};
+    _mm_store_ps(us, u);
+    _mm_store_ps(vs, v);
+    for (int bits = outside; bits != 0; bits &= bits - 1) {
+      const int lane = std::countr_zero(static_cast<unsigned>(bits));
+      sampled[lane] = s_.Sample(us[lane], vs[lane]);
+    }
+    const __m128i taken = LaneMask(outside);
+    c.c00 = _mm_or_si128(_mm_and_si128(taken, _mm_load_si128(reinterpret_cast<__m128i*>(sampled))),
+                         _mm_andnot_si128(taken, c.c00));
+  }
+
+  const LevelSampler& s_;
+  bool direct_;
+  int64_t width_, height_;
+  uint32_t alpha_;
+};
+
+}  // namespace soft::pipeline::quad
+
+#endif
