@@ -35,7 +35,7 @@ soft::TextureData Texture(D3DFORMAT format) {
   soft::TextureData t;
   t.format = format;
   soft::PixelLevel level{kTextureSize, kTextureSize,
-                         std::vector<uint32_t>(size_t(kTextureSize) * kTextureSize)};
+                         soft::PixelVector<uint32_t>(size_t(kTextureSize) * kTextureSize)};
   uint32_t seed = 99;
   for (uint32_t& texel : level.texels) {
     seed = seed * 1664525u + 1013904223u;
