@@ -15,12 +15,12 @@
 
 namespace soft {
 
-constexpr int kRenderStateCount = 256;   // D3DRENDERSTATETYPE values are below this
-constexpr int kSamplerCount = 16;        // sampler 0…15
-constexpr int kSamplerStateCount = 14;   // D3DSAMPLERSTATETYPE values are below this
-constexpr int kTextureStageCount = 8;    // texture stage 0…7
-constexpr int kStageStateCount = 33;     // D3DTEXTURESTAGESTATETYPE values are below this
-constexpr int kMaxActiveLights = 8;      // D3DCAPS9::MaxActiveLights of the device
+constexpr int kRenderStateCount = 256;  // D3DRENDERSTATETYPE values are below this
+constexpr int kSamplerCount = 16;       // sampler 0…15
+constexpr int kSamplerStateCount = 14;  // D3DSAMPLERSTATETYPE values are below this
+constexpr int kTextureStageCount = 8;   // texture stage 0…7
+constexpr int kStageStateCount = 33;    // D3DTEXTURESTAGESTATETYPE values are below this
+constexpr int kMaxActiveLights = 8;     // D3DCAPS9::MaxActiveLights of the device
 
 // One level of a texture or the pixels of a plain surface: always 32 bits a texel, laid out as
 // D3DFMT_A8R8G8B8 / D3DFMT_X8R8G8B8 (alpha or unused in bits 24–31, red 16–23, green 8–15,
@@ -100,17 +100,16 @@ struct IndexInput {
 // The fixed-function pipeline: transform, lighting, clipping, viewport mapping, rasterization
 // (solid or wireframe), texturing, alpha test, blending and the depth test, all from state.
 void DrawIndexedPrimitive(const DeviceState& state, const RenderTarget& target,
-                          D3DPRIMITIVETYPE type, const VertexInput& vertices,
-                          INT baseVertexIndex, const IndexInput& indices, UINT startIndex,
-                          UINT primitiveCount);
+                          D3DPRIMITIVETYPE type, const VertexInput& vertices, INT baseVertexIndex,
+                          const IndexInput& indices, UINT startIndex, UINT primitiveCount);
 void DrawPrimitive(const DeviceState& state, const RenderTarget& target, D3DPRIMITIVETYPE type,
                    const VertexInput& vertices, UINT startVertex, UINT primitiveCount);
 
 // A screen-space textured quad as ID3DXSprite draws it: the source rectangle of texture level 0
 // (right and bottom exclusive) mapped by the affine transform (x' = x·m11 + y·m21 + m41,
 // y' = x·m12 + y·m22 + m42, where x = u − centreX and y = v − centreY for the texel offset (u, v)
-// from the rectangle's top left), at constant depth z, tinted by colour (a multiplier, A8R8G8B8), under
-// the current render and sampler states of sampler 0 (alpha blending, alpha test, depth test
+// from the rectangle's top left), at constant depth z, tinted by colour (a multiplier, A8R8G8B8),
+// under the current render and sampler states of sampler 0 (alpha blending, alpha test, depth test
 // and write, filter and addressing). Unscaled, unrotated quads at whole-pixel positions copy
 // texels exactly.
 struct SpriteQuad {

@@ -14,6 +14,7 @@
 
 #include "soft/soft_device.h"
 #include "support/device_fixture.h"
+#include "support/device_recovery.h"
 
 namespace devicetest {
 namespace {
@@ -229,7 +230,7 @@ class Side {
     if (plan.paintBackBuffer) PaintBackBuffer(d, plan.paintRect, 0xFF00FFFF);
     if (plan.lose) soft::ForceDeviceLoss(d, 1);
     const HRESULT presented = d->Present(nullptr, nullptr, nullptr, nullptr);
-    if (presented == D3DERR_DEVICELOST) Recover(parameters);
+    if (presented == D3DERR_DEVICELOST) devicetest::RecoverWithSprite(device_, sprite_, parameters);
     return presented;
   }
 
@@ -262,15 +263,6 @@ class Side {
       sprite_->Draw(textures_[s.texture], nullptr, nullptr, &origin, s.colour);
     }
     sprite_->End();
-  }
-
-  void Recover(D3DPRESENT_PARAMETERS& parameters) {
-    sprite_->OnLostDevice();
-    while (device_->TestCooperativeLevel() == D3DERR_DEVICELOST) {
-      device_->Present(nullptr, nullptr, nullptr, nullptr);
-    }
-    EXPECT_EQ(device_->Reset(&parameters), D3D_OK);
-    sprite_->OnResetDevice();
   }
 
   IDirect3DDevice9* device_;

@@ -15,6 +15,7 @@
 
 #include "soft/soft_device.h"
 #include "support/device_fixture.h"
+#include "support/device_recovery.h"
 
 namespace devicetest {
 namespace {
@@ -164,7 +165,7 @@ class Scene {
     if (f.paint) PaintBackBuffer(d, RECT{0, 0, 500, 300}, 0xFF00FFFF);
     if (f.lose) soft::ForceDeviceLoss(d, 1);
     const HRESULT presented = d->Present(nullptr, nullptr, nullptr, nullptr);
-    if (presented == D3DERR_DEVICELOST) Recover(parameters);
+    if (presented == D3DERR_DEVICELOST) devicetest::RecoverWithSprite(device_, sprite_, parameters);
     return presented;
   }
 
@@ -185,15 +186,6 @@ class Scene {
     sprite_->SetTransform(&transform);
     sprite_->Draw(texture, nullptr, nullptr, nullptr, 0xFFFFFFFF);
     sprite_->End();
-  }
-
-  void Recover(D3DPRESENT_PARAMETERS& parameters) {
-    sprite_->OnLostDevice();
-    while (device_->TestCooperativeLevel() == D3DERR_DEVICELOST) {
-      device_->Present(nullptr, nullptr, nullptr, nullptr);
-    }
-    EXPECT_EQ(device_->Reset(&parameters), D3D_OK);
-    sprite_->OnResetDevice();
   }
 
   IDirect3DDevice9* device_;

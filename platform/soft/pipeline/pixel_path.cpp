@@ -46,4 +46,3 @@ PixelPath MakePixelPath(const PixelOps& ops, const StagesSetup& stages) {
 }
 
 }  // namespace soft::pipeline
-
