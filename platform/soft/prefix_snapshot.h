@@ -1,8 +1,8 @@
 // The back buffer's colour and depth as the first items of a frame leave them, drawn whole
-// into a buffer of its own. A title screen starts every frame with the same clear and the same
-// full-window picture: while those first items stay equal from frame to frame, a damaged
-// rectangle starts from these pixels (a copy of rows) and only the items after them are drawn
-// there, which gives the pixels of drawing them all.
+// into a buffer of its own. A scene that starts every frame with the same clear and the same
+// full-window backdrop needs them drawn only once: while those first items stay equal from frame
+// to frame, a damaged rectangle starts from these pixels (a copy of rows) and only the items
+// after them are drawn there, which gives the pixels of drawing them all.
 #pragma once
 
 #include <cstdint>
