@@ -272,26 +272,6 @@ class Side {
   IDirect3DIndexBuffer9* indices_ = nullptr;
 };
 
-// The back buffer read without writing it (a write would make the next frame a whole one).
-Pixels ReadBack(IDirect3DDevice9* device) {
-  Pixels out;
-  IDirect3DSurface9* surface = nullptr;
-  if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface))) return out;
-  D3DLOCKED_RECT locked{};
-  if (SUCCEEDED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-    out.width = kWindowWidth;
-    out.height = kWindowHeight;
-    for (int y = 0; y < kWindowHeight; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(
-          static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch);
-      out.values.insert(out.values.end(), row, row + kWindowWidth);
-    }
-    surface->UnlockRect();
-  }
-  surface->Release();
-  return out;
-}
-
 using DamageTrackingRandom = DeviceTest;
 
 TEST_F(DamageTrackingRandom, EveryFrameEqualsTheWholeRedraw) {
@@ -310,7 +290,9 @@ TEST_F(DamageTrackingRandom, EveryFrameEqualsTheWholeRedraw) {
     for (int frame = 1; frame <= kFrames; ++frame) {
       const FramePlan plan = NextPlan(random, sprites);
       EXPECT_EQ(tracked.Draw(plan, trackedParameters), whole.Draw(plan, wholeParameters));
-      if (ReadBack(trackedDevice).values != ReadBack(wholeDevice).values && differing++ == 0)
+      if (ReadBackBuffer(trackedDevice, D3DLOCK_READONLY).values !=
+              ReadBackBuffer(wholeDevice, D3DLOCK_READONLY).values &&
+          differing++ == 0)
         firstDiffering = frame;
       partial += soft::RedrawnArea(trackedDevice) < int64_t{kWindowWidth} * kWindowHeight;
     }

@@ -195,24 +195,6 @@ class Scene {
   IDirect3DTexture9* mover_ = nullptr;
 };
 
-// The back buffer read without writing it (a write would make the next frame a whole one).
-std::vector<uint32_t> ReadBack(IDirect3DDevice9* device) {
-  std::vector<uint32_t> out;
-  IDirect3DSurface9* surface = nullptr;
-  if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface))) return out;
-  D3DLOCKED_RECT locked{};
-  if (SUCCEEDED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-    for (int y = 0; y < kWindowHeight; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(
-          static_cast<const uint8_t*>(locked.pBits) + static_cast<size_t>(y) * locked.Pitch);
-      out.insert(out.end(), row, row + kWindowWidth);
-    }
-    surface->UnlockRect();
-  }
-  surface->Release();
-  return out;
-}
-
 using DamageTrackingSnapshot = DeviceTest;
 
 TEST_F(DamageTrackingSnapshot, FramesFromTheSnapshotEqualTheWholeRedraw) {
@@ -230,7 +212,9 @@ TEST_F(DamageTrackingSnapshot, FramesFromTheSnapshotEqualTheWholeRedraw) {
     for (int number = 1; number <= kFrames; ++number) {
       const Frame f = PlanFrame(number, c.event);
       EXPECT_EQ(tracked.Draw(f, trackedParameters), whole.Draw(f, wholeParameters));
-      EXPECT_TRUE(ReadBack(trackedDevice) == ReadBack(wholeDevice)) << "frame " << number;
+      EXPECT_TRUE(ReadBackBuffer(trackedDevice, D3DLOCK_READONLY).values ==
+                  ReadBackBuffer(wholeDevice, D3DLOCK_READONLY).values)
+          << "frame " << number;
       // The clear, the standing triangle and the picture.
       const bool served = soft::ItemsFromSnapshot(trackedDevice) == 3;
       (number < kEventFrame ? fromSnapshotBefore : fromSnapshotAfter) += served;

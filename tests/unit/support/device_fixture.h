@@ -48,11 +48,13 @@ inline D3DPRESENT_PARAMETERS EngineParameters(SDL_Window* window) {
   return parameters;
 }
 
-inline Pixels ReadSurface(IDirect3DSurface9* surface) {
+// D3DLOCK_READONLY reads the back buffer without writing it, so the damage-tracking device keeps
+// the next frame a tracked one; a plain lock counts as a write.
+inline Pixels ReadSurface(IDirect3DSurface9* surface, DWORD lockFlags = 0) {
   Pixels out;
   D3DSURFACE_DESC desc{};
   D3DLOCKED_RECT locked{};
-  if (FAILED(surface->GetDesc(&desc)) || FAILED(surface->LockRect(&locked, nullptr, 0))) {
+  if (FAILED(surface->GetDesc(&desc)) || FAILED(surface->LockRect(&locked, nullptr, lockFlags))) {
     return out;
   }
   out.width = static_cast<int>(desc.Width);
@@ -66,10 +68,10 @@ inline Pixels ReadSurface(IDirect3DSurface9* surface) {
   return out;
 }
 
-inline Pixels ReadBackBuffer(IDirect3DDevice9* device) {
+inline Pixels ReadBackBuffer(IDirect3DDevice9* device, DWORD lockFlags = 0) {
   IDirect3DSurface9* backBuffer = nullptr;
   if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) return {};
-  Pixels pixels = ReadSurface(backBuffer);
+  Pixels pixels = ReadSurface(backBuffer, lockFlags);
   backBuffer->Release();
   return pixels;
 }
