@@ -6,13 +6,9 @@
 set -euo pipefail
 launcher=$(realpath "$1")
 seconds=${2:-30}
-work=$(mktemp -d)
-fdfile="$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
-(cd "$work" && DISPLAY=":$(head -n1 "$fdfile")" exec "$launcher") &
+# shellcheck source=bench/private_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/private_display.sh"
+(cd "$work" && exec "$launcher") &
 pid=$!
 sleep 3  # past start-up
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

@@ -8,13 +8,8 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 reference=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/golden/frame-0001.png
 runs=${2:-9}
-work=$(mktemp -d)
-fdfile="$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$fdfile")"
+# shellcheck source=bench/private_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/private_display.sh"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "n/a" }'; }
 
