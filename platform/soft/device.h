@@ -189,6 +189,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   void RecordIndexedDraw(D3DPRIMITIVETYPE type, const VertexInput& vertices, INT baseVertex,
                          const IndexInput& indices, UINT startIndex, UINT primitiveCount);
   bool Recording() const;
+  uint32_t SnapshotState();
   void Submit(const RecordedItem& item);
   void NotePendingTexture(const TextureData* texture);
   bool IsPending(const PixelLevel* level) const;
@@ -217,6 +218,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   std::unique_ptr<Surface> backBufferSurface_;
 
   DeviceState state_;
+  StateChanges stateChanges_;                   // what was set in state_ since its last snapshot
   std::map<DWORD, D3DMATRIX> otherTransforms_;  // texture matrices and the further world matrices
   std::array<IDirect3DBaseTexture9*, kSamplerCount> textures_{};
   VertexBuffer* stream_ = nullptr;

@@ -57,6 +57,12 @@ bool Device::Recording() const {
          current_.bytes.size() < kMaxRecordedBytes;
 }
 
+uint32_t Device::SnapshotState() {
+  const uint32_t snapshot = current_.SnapshotOf(state_, &stateChanges_);
+  stateChanges_.Forget();
+  return snapshot;
+}
+
 void Device::Submit(const RecordedItem& item) {
   current_.items.push_back(item);
   if (!deferring_) Execute(current_.items.back(), RawTarget());
@@ -88,7 +94,7 @@ void Device::RecordClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLO
   if (count == 0 && ClearsEverything(flags, area)) RestartFrame();
   RecordedItem item;
   item.kind = ItemKind::kClear;
-  item.state = current_.SnapshotOf(state_);
+  item.state = SnapshotState();
   item.flags = flags;
   item.color = color;
   item.z = z;
@@ -116,7 +122,7 @@ void Device::RecordDraw(D3DPRIMITIVETYPE type, const VertexInput& vertices, UINT
   const auto used = static_cast<UINT>(ElementsForPrimitives(type, primitiveCount));
   RecordedItem item;
   item.kind = ItemKind::kDraw;
-  item.state = current_.SnapshotOf(state_);
+  item.state = SnapshotState();
   item.type = type;
   item.primitiveCount = primitiveCount;
   item.stride = vertices.stride;
@@ -158,7 +164,7 @@ void Device::RecordIndexedDraw(D3DPRIMITIVETYPE type, const VertexInput& vertice
   const UINT indexSize = indices.is32Bit ? 4 : 2;
   RecordedItem item;
   item.kind = ItemKind::kDrawIndexed;
-  item.state = current_.SnapshotOf(state_);
+  item.state = SnapshotState();
   item.type = type;
   item.primitiveCount = primitiveCount;
   item.stride = vertices.stride;
@@ -192,7 +198,7 @@ void Device::DrawSprites(const SpriteQuad* quads, UINT count) {
   }
   RecordedItem item;
   item.kind = ItemKind::kSprite;
-  item.state = current_.SnapshotOf(state_);
+  item.state = SnapshotState();
   for (UINT i = 0; i < count; ++i) {
     item.quad = quads[i];
     item.quadTexture = StampOf(quads[i].texture);

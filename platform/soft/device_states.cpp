@@ -24,6 +24,7 @@ bool IsStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type) {
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
   if (!IsRenderState(State)) return D3DERR_INVALIDCALL;
   state_.renderStates[State] = Value;
+  stateChanges_.Set(StateChanges::Kind::kRender, 0, State);
   return D3D_OK;
 }
 
@@ -36,6 +37,7 @@ HRESULT Device::GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) {
 HRESULT Device::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) {
   if (!IsSamplerState(Sampler, Type)) return D3DERR_INVALIDCALL;
   state_.samplerStates[Sampler][Type] = Value;
+  stateChanges_.Set(StateChanges::Kind::kSampler, Sampler, Type);
   return D3D_OK;
 }
 
@@ -48,6 +50,7 @@ HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* 
 HRESULT Device::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) {
   if (!IsStageState(Stage, Type)) return D3DERR_INVALIDCALL;
   state_.stageStates[Stage][Type] = Value;
+  stateChanges_.Set(StateChanges::Kind::kStage, Stage, Type);
   return D3D_OK;
 }
 
@@ -59,6 +62,7 @@ HRESULT Device::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
 
 HRESULT Device::SetFVF(DWORD FVF) {
   state_.fvf = FVF;
+  stateChanges_.SetOther();
   return D3D_OK;
 }
 

@@ -31,12 +31,15 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State, CONST D3DMATRIX* pMatr
   switch (static_cast<DWORD>(State)) {
     case kFirstWorld:
       state_.world = *pMatrix;
+      stateChanges_.SetOther();
       break;
     case D3DTS_VIEW:
       state_.view = *pMatrix;
+      stateChanges_.SetOther();
       break;
     case D3DTS_PROJECTION:
       state_.projection = *pMatrix;
+      stateChanges_.SetOther();
       break;
     default:
       otherTransforms_[State] = *pMatrix;
@@ -75,6 +78,7 @@ HRESULT Device::SetViewport(CONST D3DVIEWPORT9* pViewport) {
     return D3DERR_INVALIDCALL;
   }
   state_.viewport = v;
+  stateChanges_.SetOther();
   return D3D_OK;
 }
 

@@ -31,12 +31,17 @@ bool SameLights(const std::vector<LightSlot>& a, const std::vector<LightSlot>& b
   return true;
 }
 
-// Everything but the texture addresses, which say nothing about the texels behind them.
-bool SameDeviceState(const DeviceState& a, const DeviceState& b) {
-  return a.fvf == b.fvf && a.renderStates == b.renderStates && a.samplerStates == b.samplerStates &&
-         a.stageStates == b.stageStates && SameBits(a.world, b.world) && SameBits(a.view, b.view) &&
+// Everything beside the three state tables and the texture addresses.
+bool SameOtherStates(const DeviceState& a, const DeviceState& b) {
+  return a.fvf == b.fvf && SameBits(a.world, b.world) && SameBits(a.view, b.view) &&
          SameBits(a.projection, b.projection) && SameBits(a.material, b.material) &&
          SameBits(a.viewport, b.viewport) && SameLights(a.lights, b.lights);
+}
+
+// Everything but the texture addresses, which say nothing about the texels behind them.
+bool SameDeviceState(const DeviceState& a, const DeviceState& b) {
+  return a.renderStates == b.renderStates && a.samplerStates == b.samplerStates &&
+         a.stageStates == b.stageStates && SameOtherStates(a, b);
 }
 
 // What a sprite quad's drawing reads of the state (DrawSpriteQuad): the render states, sampler
@@ -160,13 +165,35 @@ void RecordedFrame::AddState() {
   states.emplace_back().state.lights.reserve(kMaxActiveLights);
 }
 
-uint32_t RecordedFrame::SnapshotOf(const DeviceState& state) {
+bool StateChanges::Unchanged(const DeviceState& before, const DeviceState& now) const {
+  if (overflow_ || (other_ && !SameOtherStates(before, now))) return false;
+  for (int i = 0; i < count_; ++i) {
+    const Entry& e = entries_[i];
+    switch (e.kind) {
+      case Kind::kRender:
+        if (before.renderStates[e.index] != now.renderStates[e.index]) return false;
+        break;
+      case Kind::kSampler:
+        if (before.samplerStates[e.sampler][e.index] != now.samplerStates[e.sampler][e.index])
+          return false;
+        break;
+      case Kind::kStage:
+        if (before.stageStates[e.sampler][e.index] != now.stageStates[e.sampler][e.index])
+          return false;
+        break;
+    }
+  }
+  return true;
+}
+
+uint32_t RecordedFrame::SnapshotOf(const DeviceState& state, const StateChanges* changes) {
   std::array<TextureStamp, kSamplerCount> stamps{};
   for (int i = 0; i < kSamplerCount; ++i) stamps[i] = StampOf(state.textures[i]);
   if (stateCount > 0) {
     const StateSnapshot& last = states[stateCount - 1];
     if (last.textures == stamps && last.state.textures == state.textures &&
-        SameDeviceState(last.state, state)) {
+        (changes != nullptr && !changes->Overflowed() ? changes->Unchanged(last.state, state)
+                                                      : SameDeviceState(last.state, state))) {
       return stateCount - 1;
     }
   }

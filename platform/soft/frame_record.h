@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "soft/device_state.h"
+#include "soft/state_changes.h"
 
 namespace soft {
 
@@ -81,7 +82,8 @@ struct RecordedFrame {
   void Clear();
   void Reserve(size_t itemCount, size_t stateCount);
   // The snapshot of `state` to record an item under: the last one when nothing changed.
-  uint32_t SnapshotOf(const DeviceState& state);
+  // `changes`, when given, holds what was set since the last snapshot was taken.
+  uint32_t SnapshotOf(const DeviceState& state, const StateChanges* changes = nullptr);
   const uint8_t* Bytes(const RecordedItem& item) const { return bytes.data() + item.first; }
 
  private:
