@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "soft/pipeline/pixel_ops.h"
+#include "soft/pipeline/sprite_rows_avx2.h"
 #include "soft/pipeline/sprite_rows_sse2.h"
 #include "support/pipeline_canvas.h"
 
@@ -249,5 +251,67 @@ TEST(PipelineBlend, FourPixelDivisionRoundsLikeTheOnePixelBlend) {
   }
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+using soft::pipeline::FourPixelBlend;
+
+// One combination of the many-pixel rows: eight at a time, then four, must leave colour and
+// depth as four at a time alone does.
+template <bool kAlphaTest, bool kDepth, FourPixelBlend kBlend>
+void ExpectEightLikeFour(const std::vector<uint32_t>& src, const std::vector<uint32_t>& dest,
+                         const std::vector<uint16_t>& depth) {
+  SCOPED_TRACE(testing::Message() << "alpha test " << kAlphaTest << ", depth " << kDepth
+                                  << ", blend " << static_cast<int>(kBlend));
+  const int count = static_cast<int>(src.size());
+  constexpr uint32_t kAlphaRef = 0x40;
+  constexpr uint16_t kZ = 30000;
+  std::vector<uint32_t> fourColour = dest, eightColour = dest;
+  std::vector<uint16_t> fourDepth = depth, eightDepth = depth;
+  const int four = soft::pipeline::FourPixelRow<kAlphaTest, kDepth, kBlend>(
+      src.data(), 0, kAlphaRef, kZ, fourColour.data(), fourDepth.data(), count);
+  int eight = soft::pipeline::EightPixelRow<kAlphaTest, kDepth, kBlend>(
+      src.data(), 0, kAlphaRef, kZ, eightColour.data(), eightDepth.data(), count);
+  ASSERT_EQ(eight, count / 8 * 8);
+  eight += soft::pipeline::FourPixelRow<kAlphaTest, kDepth, kBlend>(
+      src.data() + eight, 0, kAlphaRef, kZ, eightColour.data() + eight, eightDepth.data() + eight,
+      count - eight);
+  ASSERT_EQ(eight, four);
+  EXPECT_TRUE(eightColour == fourColour);
+  EXPECT_TRUE(eightDepth == fourDepth);
+}
+
+template <bool kAlphaTest, bool kDepth>
+void ExpectEveryBlend(const std::vector<uint32_t>& src, const std::vector<uint32_t>& dest,
+                      const std::vector<uint16_t>& depth) {
+  ExpectEightLikeFour<kAlphaTest, kDepth, FourPixelBlend::kOpaque>(src, dest, depth);
+  ExpectEightLikeFour<kAlphaTest, kDepth, FourPixelBlend::kSrcAlpha>(src, dest, depth);
+  ExpectEightLikeFour<kAlphaTest, kDepth, FourPixelBlend::kInvSrcColor>(src, dest, depth);
+}
+
+// Texels, pixels and depths in no order, runs of opaque and of transparent texels among them
+// (the rows' shortcuts), and a length that leaves four and three pixels over.
+TEST(PipelineBlend, EightPixelRowsMatchTheFourPixelRows) {
+  if (!soft::pipeline::kHaveFourPixelRows || !soft::pipeline::EightPixelRowsAvailable())
+    GTEST_SKIP() << "no eight-pixel rows on this CPU";
+  constexpr int kCount = 8 * 1000 + 7;
+  std::vector<uint32_t> src(kCount), dest(kCount);
+  std::vector<uint16_t> depth(kCount);
+  uint32_t seed = 12345;
+  const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < kCount; ++i) {
+    const uint32_t run = static_cast<uint32_t>(i / 16) % 4;  // mixed, opaque, transparent, mixed
+    const uint32_t alpha = run == 1 ? 0xFFu : run == 2 ? 0u : next() >> 24;
+    src[i] = alpha << 24 | (next() >> 8);
+    dest[i] = next();
+    depth[i] = static_cast<uint16_t>(next() >> 16);
+  }
+  ExpectEveryBlend<false, false>(src, dest, depth);
+  ExpectEveryBlend<false, true>(src, dest, depth);
+  ExpectEveryBlend<true, false>(src, dest, depth);
+  ExpectEveryBlend<true, true>(src, dest, depth);
+}
 
 }  // namespace

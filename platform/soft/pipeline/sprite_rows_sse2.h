@@ -8,13 +8,13 @@
 
 #include <cstdint>
 
+#include "soft/pipeline/sprite_row_blend.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace soft::pipeline {
-
-enum class FourPixelBlend { kOpaque, kSrcAlpha, kInvSrcColor };
 
 #if defined(__SSE2__)
 constexpr bool kHaveFourPixelRows = true;

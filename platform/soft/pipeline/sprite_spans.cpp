@@ -1,10 +1,14 @@
 #include "soft/pipeline/sprite_spans.h"
 
 #include "soft/pipeline/row_prefetch.h"
+#include "soft/pipeline/sprite_rows_avx2.h"
 #include "soft/pipeline/sprite_rows_sse2.h"
 
 namespace soft::pipeline {
 namespace {
+
+// Asked once: a row's loop only reads the answer.
+const bool kEightPixelRows = EightPixelRowsAvailable();
 
 enum class AlphaMode { kOff, kGreater, kGeneric };
 enum class DepthMode { kOff, kLessEqualWrite, kGeneric };
@@ -95,8 +99,13 @@ inline void Row(const RowState& r, const uint32_t* src, ptrdiff_t step, uint32_t
   int i = 0;
   if constexpr (kFourPixelMode<A, D, B, Tinted>) {
     if (count >= 4 && step == 1 && r.writeMask == 0x00FFFFFF) {
-      i = FourPixelRow<A == AlphaMode::kGreater, kDepth, kFourPixelBlend<B>>(
-          src, r.alphaOr, r.alphaRef, r.z, colour, depth, count);
+      constexpr bool kAlphaTest = A == AlphaMode::kGreater;
+      if (kEightPixelRows && count >= 8) {
+        i = EightPixelRow<kAlphaTest, kDepth, kFourPixelBlend<B>>(src, r.alphaOr, r.alphaRef, r.z,
+                                                                  colour, depth, count);
+      }
+      i += FourPixelRow<kAlphaTest, kDepth, kFourPixelBlend<B>>(
+          src + i, r.alphaOr, r.alphaRef, r.z, colour + i, kDepth ? depth + i : depth, count - i);
       src += i;
     }
   }
