@@ -21,8 +21,8 @@ class StateChanges {
     }
     entries_[count_++] = Entry{kind, static_cast<uint8_t>(sampler), static_cast<uint16_t>(index)};
   }
-  // Anything beside the three state tables (transforms, lights, material, viewport, format,
-  // textures) was set.
+  // Anything beside the three state tables and the textures (transforms, lights, material,
+  // viewport, vertex format) was set; the textures are compared whatever was set.
   void SetOther() { other_ = true; }
   // Everything may differ (a reset to the defaults).
   void SetAll() { overflow_ = true; }
