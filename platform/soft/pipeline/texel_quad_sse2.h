@@ -57,7 +57,15 @@ class TexelQuad {
                 sampler.level->height <= kMaxDirectSize),
         width_(direct_ ? sampler.level->width : 1),
         height_(direct_ ? sampler.level->height : 1),
-        alpha_(sampler.opaque ? kOpaqueAlpha : 0u) {}
+        alpha_(sampler.opaque ? kOpaqueAlpha : 0u),
+        narrow_(width_ < kMaxNarrowSize && height_ < kMaxNarrowSize),
+        width16_(_mm_set1_epi32(static_cast<int>(width_))),
+        widthLess1_(_mm_set1_epi32(static_cast<int>(width_ - 1))),
+        heightLess1_(_mm_set1_epi32(static_cast<int>(height_ - 1))),
+        beforeU_(_mm_set1_epi32(static_cast<int>(narrow_ ? sampler.beforeU : 0))),
+        afterU_(_mm_set1_epi32(static_cast<int>(narrow_ ? sampler.afterU : 0))),
+        beforeV_(_mm_set1_epi32(static_cast<int>(narrow_ ? sampler.beforeV : 0))),
+        afterV_(_mm_set1_epi32(static_cast<int>(narrow_ ? sampler.afterV : 0))) {}
 
   // The modulated colours of the lanes in `lanes`, packed ARGB (the other lanes mean nothing).
   // WithAlpha false leaves the alpha byte 0, for writes that do not keep it.
@@ -86,6 +94,8 @@ class TexelQuad {
  private:
   // Direct reads keep the fixed-point texel position within 32 bits.
   static constexpr int kMaxDirectSize = 1 << 20;
+  // Row offsets below this many texels a side are 16 × 16-bit products.
+  static constexpr int64_t kMaxNarrowSize = 1 << 15;
   static constexpr double kFixedOne = kBilinearOne;
 
   // The four texels around each lane's sample (by lane) and the 8-bit fractions between them.
@@ -167,8 +177,8 @@ class TexelQuad {
     alignas(16) int32_t fu[kLanes] = {}, fv[kLanes] = {};
     const __m128i fractionBits = _mm_set1_epi32(kBilinearOne - 1);
     c.fx = c.fy = _mm_setzero_si128();
+    __m128i pu = _mm_setzero_si128(), pv = _mm_setzero_si128();
     if (direct_) {
-      __m128i pu, pv;
       inside = Positions(u, width_, pu) & Positions(v, height_, pv) & lanes;
       _mm_store_si128(reinterpret_cast<__m128i*>(fu), pu);
       _mm_store_si128(reinterpret_cast<__m128i*>(fv), pv);
@@ -177,6 +187,30 @@ class TexelQuad {
       c.fx = _mm_and_si128(_mm_and_si128(pu, fractionBits), keep);
       c.fy = _mm_and_si128(_mm_and_si128(pv, fractionBits), keep);
     }
+    if (direct_ && narrow_) {
+      NarrowCorners(pu, pv, inside, c);
+    } else {
+      WideCorners(fu, fv, inside, c);
+    }
+    const int outside = lanes & ~inside;
+    if (outside == 0) return;
+    alignas(16) float us[kLanes], vs[kLanes];
+    alignas(16) uint32_t sampled[kLanes] = {};
+    _mm_store_ps(us, u);
+    _mm_store_ps(vs, v);
+    for (int bits = outside; bits != 0; bits &= bits - 1) {
+      const int lane = std::countr_zero(static_cast<unsigned>(bits));
+      sampled[lane] = s_.Sample(us[lane], vs[lane]);
+    }
+    const __m128i taken = LaneMask(outside);
+    c.c00 = _mm_or_si128(_mm_and_si128(taken, _mm_load_si128(reinterpret_cast<__m128i*>(sampled))),
+                         _mm_andnot_si128(taken, c.c00));
+  }
+
+  // The four corners' texels of the lanes in `inside`, with the corner indices as the
+  // one-pixel sampler takes them (the neighbour past an edge from the addressing mode, −1 for
+  // the border colour); the other lanes read texel (0, 0).
+  void WideCorners(const int32_t* fu, const int32_t* fv, int inside, Corners& c) const {
     // Locals, so that no store can be taken to change them.
     const uint32_t* texels = s_.level->texels.data();
     const int64_t width = width_, height = height_;
@@ -206,25 +240,52 @@ class TexelQuad {
       c.c01 = corner(x0, y1);
       c.c11 = corner(x1, y1);
     }
-    const int outside = lanes & ~inside;
-    if (outside == 0) return;
-    alignas(16) float us[kLanes], vs[kLanes];
-    alignas(16) uint32_t sampled[kLanes] = {};
-    _mm_store_ps(us, u);
-    _mm_store_ps(vs, v);
-    for (int bits = outside; bits != 0; bits &= bits - 1) {
-      const int lane = std::countr_zero(static_cast<unsigned>(bits));
-      sampled[lane] = s_.Sample(us[lane], vs[lane]);
-    }
-    const __m128i taken = LaneMask(outside);
-    c.c00 = _mm_or_si128(_mm_and_si128(taken, _mm_load_si128(reinterpret_cast<__m128i*>(sampled))),
-                         _mm_andnot_si128(taken, c.c00));
+  }
+
+  // WideCorners for a level below 2^15 texels a side: the same indices worked out in lanes,
+  // a row's offset as a 16 × 16-bit product.
+  void NarrowCorners(__m128i pu, __m128i pv, int inside, Corners& c) const {
+    const __m128i keep = LaneMask(inside), one = _mm_set1_epi32(1);
+    const __m128i i = _mm_srai_epi32(pu, 8), j = _mm_srai_epi32(pv, 8);
+    const auto pick = [](__m128i when, __m128i yes, __m128i no) {
+      return _mm_or_si128(_mm_and_si128(when, yes), _mm_andnot_si128(when, no));
+    };
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i iNext = _mm_add_epi32(i, one), jNext = _mm_add_epi32(j, one);
+    const __m128i x0 = pick(_mm_cmplt_epi32(i, zero), beforeU_, i);
+    const __m128i y0 = pick(_mm_cmplt_epi32(j, zero), beforeV_, j);
+    const __m128i x1 = pick(_mm_cmpgt_epi32(iNext, widthLess1_), afterU_, iNext);
+    const __m128i y1 = pick(_mm_cmpgt_epi32(jNext, heightLess1_), afterV_, jNext);
+    // The lanes outside read texel (0, 0) at every corner.
+    c.c00 = Corner(_mm_and_si128(x0, keep), _mm_and_si128(y0, keep));
+    c.c10 = Corner(_mm_and_si128(x1, keep), _mm_and_si128(y0, keep));
+    c.c01 = Corner(_mm_and_si128(x0, keep), _mm_and_si128(y1, keep));
+    c.c11 = Corner(_mm_and_si128(x1, keep), _mm_and_si128(y1, keep));
+  }
+
+  // The texel at (x, y) of each lane, or the border colour where either is −1.
+  __m128i Corner(__m128i x, __m128i y) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i border = _mm_or_si128(_mm_cmplt_epi32(x, zero), _mm_cmplt_epi32(y, zero));
+    // Rows and columns of −1 read texel 0, which the border colour then replaces.
+    const __m128i row = _mm_madd_epi16(_mm_andnot_si128(border, y), width16_);
+    alignas(16) int32_t at[kLanes];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at),
+                    _mm_add_epi32(row, _mm_andnot_si128(border, x)));
+    const uint32_t* texels = s_.level->texels.data();
+    const __m128i read =
+        _mm_or_si128(Texels4(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]]),
+                     _mm_set1_epi32(static_cast<int>(alpha_)));
+    return _mm_or_si128(_mm_and_si128(border, _mm_set1_epi32(static_cast<int>(s_.border))),
+                        _mm_andnot_si128(border, read));
   }
 
   const LevelSampler& s_;
   bool direct_;
   int64_t width_, height_;
   uint32_t alpha_;
+  bool narrow_;
+  __m128i width16_, widthLess1_, heightLess1_, beforeU_, afterU_, beforeV_, afterV_;
 };
 
 }  // namespace soft::pipeline::quad
