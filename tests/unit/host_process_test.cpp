@@ -101,10 +101,18 @@ TEST_F(ProcessTest, ArgumentZeroIsTheProgramNameAsGiven) {
   ASSERT_GT(handle, 1);
   const pid_t pid = host::sdl::ProcessOfProgram(handle);
   ASSERT_GT(pid, 0);
-  const std::string cmdline = host_test::ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
-  EXPECT_EQ(cmdline, std::string("nap.exe\0"
-                                 "30\0",
-                                 11));
+  // The program may still be on its way into the exec (a busy machine): its arguments are the
+  // new program's once the exec is done.
+  const std::string expected(
+      "nap.exe\0"
+      "30\0",
+      11);
+  std::string cmdline;
+  for (int tries = 0; tries < 200 && cmdline != expected; ++tries) {
+    if (tries > 0) usleep(10 * 1000);
+    cmdline = host_test::ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+  }
+  EXPECT_EQ(cmdline, expected);
   host::StopProgram(handle);
 }
 
