@@ -58,14 +58,13 @@ class TexelQuad {
         width_(direct_ ? sampler.level->width : 1),
         height_(direct_ ? sampler.level->height : 1),
         alpha_(sampler.opaque ? kOpaqueAlpha : 0u),
-        narrow_(width_ < kMaxNarrowSize && height_ < kMaxNarrowSize),
         width16_(_mm_set1_epi32(static_cast<int>(width_))),
         widthLess1_(_mm_set1_epi32(static_cast<int>(width_ - 1))),
         heightLess1_(_mm_set1_epi32(static_cast<int>(height_ - 1))),
-        beforeU_(_mm_set1_epi32(static_cast<int>(narrow_ ? sampler.beforeU : 0))),
-        afterU_(_mm_set1_epi32(static_cast<int>(narrow_ ? sampler.afterU : 0))),
-        beforeV_(_mm_set1_epi32(static_cast<int>(narrow_ ? sampler.beforeV : 0))),
-        afterV_(_mm_set1_epi32(static_cast<int>(narrow_ ? sampler.afterV : 0))) {}
+        beforeU_(_mm_set1_epi32(static_cast<int>(direct_ ? sampler.beforeU : 0))),
+        afterU_(_mm_set1_epi32(static_cast<int>(direct_ ? sampler.afterU : 0))),
+        beforeV_(_mm_set1_epi32(static_cast<int>(direct_ ? sampler.beforeV : 0))),
+        afterV_(_mm_set1_epi32(static_cast<int>(direct_ ? sampler.afterV : 0))) {}
 
   // The modulated colours of the lanes in `lanes`, packed ARGB (the other lanes mean nothing).
   // WithAlpha false leaves the alpha byte 0, for writes that do not keep it.
@@ -92,10 +91,9 @@ class TexelQuad {
   }
 
  private:
-  // Direct reads keep the fixed-point texel position within 32 bits.
-  static constexpr int kMaxDirectSize = 1 << 20;
-  // Row offsets below this many texels a side are 16 × 16-bit products.
-  static constexpr int64_t kMaxNarrowSize = 1 << 15;
+  // Direct reads work out a row's offset as a 16 × 16-bit product (textures are at most 8192
+  // texels a side, so every level is read directly).
+  static constexpr int kMaxDirectSize = (1 << 15) - 1;
   static constexpr double kFixedOne = kBilinearOne;
 
   // The four texels around each lane's sample (by lane) and the 8-bit fractions between them.
@@ -174,23 +172,16 @@ class TexelQuad {
 
   void Gather(__m128 u, __m128 v, int lanes, Corners& c) const {
     int inside = 0;
-    alignas(16) int32_t fu[kLanes] = {}, fv[kLanes] = {};
     const __m128i fractionBits = _mm_set1_epi32(kBilinearOne - 1);
-    c.fx = c.fy = _mm_setzero_si128();
-    __m128i pu = _mm_setzero_si128(), pv = _mm_setzero_si128();
+    c.fx = c.fy = c.c00 = c.c10 = c.c01 = c.c11 = _mm_setzero_si128();
     if (direct_) {
+      __m128i pu, pv;
       inside = Positions(u, width_, pu) & Positions(v, height_, pv) & lanes;
-      _mm_store_si128(reinterpret_cast<__m128i*>(fu), pu);
-      _mm_store_si128(reinterpret_cast<__m128i*>(fv), pv);
       // The lanes read through Sample take their texel whole: fractions 0.
       const __m128i keep = LaneMask(inside);
       c.fx = _mm_and_si128(_mm_and_si128(pu, fractionBits), keep);
       c.fy = _mm_and_si128(_mm_and_si128(pv, fractionBits), keep);
-    }
-    if (direct_ && narrow_) {
-      NarrowCorners(pu, pv, inside, c);
-    } else {
-      WideCorners(fu, fv, inside, c);
+      DirectCorners(pu, pv, inside, c);
     }
     const int outside = lanes & ~inside;
     if (outside == 0) return;
@@ -209,42 +200,8 @@ class TexelQuad {
 
   // The four corners' texels of the lanes in `inside`, with the corner indices as the
   // one-pixel sampler takes them (the neighbour past an edge from the addressing mode, −1 for
-  // the border colour); the other lanes read texel (0, 0).
-  void WideCorners(const int32_t* fu, const int32_t* fv, int inside, Corners& c) const {
-    // Locals, so that no store can be taken to change them.
-    const uint32_t* texels = s_.level->texels.data();
-    const int64_t width = width_, height = height_;
-    const uint32_t alpha = alpha_, border = s_.border;
-    const auto texel = [&](int64_t x, int64_t y) {
-      return x < 0 || y < 0 ? border : texels[static_cast<size_t>(y * width + x)] | alpha;
-    };
-    const int64_t beforeU = s_.beforeU, afterU = s_.afterU;
-    const int64_t beforeV = s_.beforeV, afterV = s_.afterV;
-    int64_t x0[kLanes] = {}, y0[kLanes] = {}, x1[kLanes] = {}, y1[kLanes] = {};
-    for (int bits = inside; bits != 0; bits &= bits - 1) {
-      const int lane = std::countr_zero(static_cast<unsigned>(bits));
-      const int64_t i = fu[lane] >> 8, j = fv[lane] >> 8;
-      x0[lane] = i < 0 ? beforeU : i;
-      y0[lane] = j < 0 ? beforeV : j;
-      x1[lane] = i + 1 >= width ? afterU : i + 1;
-      y1[lane] = j + 1 >= height ? afterV : j + 1;
-    }
-    // The lanes without a texel position read texel (0, 0), which a level read directly has.
-    const auto corner = [&](const int64_t* x, const int64_t* y) {
-      return Texels4(texel(x[0], y[0]), texel(x[1], y[1]), texel(x[2], y[2]), texel(x[3], y[3]));
-    };
-    c.c00 = c.c10 = c.c01 = c.c11 = _mm_setzero_si128();
-    if (direct_) {
-      c.c00 = corner(x0, y0);
-      c.c10 = corner(x1, y0);
-      c.c01 = corner(x0, y1);
-      c.c11 = corner(x1, y1);
-    }
-  }
-
-  // WideCorners for a level below 2^15 texels a side: the same indices worked out in lanes,
-  // a row's offset as a 16 × 16-bit product.
-  void NarrowCorners(__m128i pu, __m128i pv, int inside, Corners& c) const {
+  // the border colour), worked out in lanes; the other lanes read texel (0, 0).
+  void DirectCorners(__m128i pu, __m128i pv, int inside, Corners& c) const {
     const __m128i keep = LaneMask(inside), one = _mm_set1_epi32(1);
     const __m128i i = _mm_srai_epi32(pu, 8), j = _mm_srai_epi32(pv, 8);
     const auto pick = [](__m128i when, __m128i yes, __m128i no) {
@@ -284,7 +241,6 @@ class TexelQuad {
   bool direct_;
   int64_t width_, height_;
   uint32_t alpha_;
-  bool narrow_;
   __m128i width16_, widthLess1_, heightLess1_, beforeU_, afterU_, beforeV_, afterV_;
 };
 
