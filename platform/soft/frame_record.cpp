@@ -166,7 +166,8 @@ void RecordedFrame::AddState() {
 }
 
 bool StateChanges::Unchanged(const DeviceState& before, const DeviceState& now) const {
-  if (overflow_ || (other_ && !SameOtherStates(before, now))) return false;
+  if (overflow_) return SameDeviceState(before, now);
+  if (other_ && !SameOtherStates(before, now)) return false;
   for (int i = 0; i < count_; ++i) {
     const Entry& e = entries_[i];
     switch (e.kind) {
@@ -192,8 +193,8 @@ uint32_t RecordedFrame::SnapshotOf(const DeviceState& state, const StateChanges*
   if (stateCount > 0) {
     const StateSnapshot& last = states[stateCount - 1];
     if (last.textures == stamps && last.state.textures == state.textures &&
-        (changes != nullptr && !changes->Overflowed() ? changes->Unchanged(last.state, state)
-                                                      : SameDeviceState(last.state, state))) {
+        (changes != nullptr ? changes->Unchanged(last.state, state)
+                            : SameDeviceState(last.state, state))) {
       return stateCount - 1;
     }
   }

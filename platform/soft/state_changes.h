@@ -32,9 +32,8 @@ class StateChanges {
   }
 
   // Whether `now` equals `before`, given that they differ at most in what was set since
-  // `before` was taken; false when too much was set to tell cheaply.
+  // `before` was taken: the listed states compared, or every state when too much was set.
   bool Unchanged(const DeviceState& before, const DeviceState& now) const;
-  bool Overflowed() const { return overflow_; }
 
  private:
   static constexpr int kMaxListed = 64;

@@ -120,6 +120,11 @@ const Case kCases[] = {
     {"a light switched off", [](IDirect3DDevice9* d) { d->LightEnable(0, FALSE); }},
     {"lighting switched off",
      [](IDirect3DDevice9* d) { d->SetRenderState(D3DRS_LIGHTING, FALSE); }},
+    {"more states set than the device lists",
+     [](IDirect3DDevice9* d) {
+       for (int i = 0; i < 100; ++i) d->SetRenderState(D3DRS_LIGHTING, TRUE);
+       d->SetRenderState(D3DRS_COLORWRITEENABLE, 0x4);
+     }},
     {"a render state set and set back",
      [](IDirect3DDevice9* d) {
        d->SetRenderState(D3DRS_LIGHTING, FALSE);
