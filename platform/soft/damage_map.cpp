@@ -1,6 +1,7 @@
 #include "soft/damage_map.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace soft {
 namespace {
@@ -9,6 +10,12 @@ constexpr int32_t kNoRect = -1;
 // Below this many tiles per rectangle, an item's bounds are held against every rectangle
 // rather than walked tile by tile.
 constexpr int64_t kTilesPerRectForScan = 4;
+
+// The first tile of [first, last) that holds `value`, or last.
+const uint8_t* Find(const uint8_t* first, const uint8_t* last, uint8_t value) {
+  const void* found = std::memchr(first, value, static_cast<size_t>(last - first));
+  return found != nullptr ? static_cast<const uint8_t*>(found) : last;
+}
 
 }  // namespace
 
@@ -56,36 +63,40 @@ bool DamageMap::Touches(const ScreenRect& rect) const {
 
 // Greedy rectangles in tile order: from the first damaged tile not yet taken, as far right as
 // the tiles are damaged, then as far down as the whole span is. Few and large rectangles: every
-// item is drawn again once per rectangle it overlaps.
+// item is drawn again once per rectangle it overlaps. Rows are searched a run at a time (most
+// tiles are undamaged), and the tiles below a new rectangle's span are never taken yet: a
+// rectangle taken before it either started in an earlier row, and then also holds the tiles
+// above them in this row, which are free, or lies wholly to its left.
 const std::vector<ScreenRect>& DamageMap::Rects() {
   if (rectsValid_) return rects_;
   rects_.clear();
   rectEndColumn_.clear();
   rectAt_.assign(tiles_.size(), kNoRect);
-  const auto free = [&](int r, int c) {
-    const size_t at = static_cast<size_t>(r) * columns_ + c;
-    return tiles_[at] != 0 && rectAt_[at] == kNoRect;
-  };
+  const auto rowAt = [&](int r) { return tiles_.data() + static_cast<size_t>(r) * columns_; };
   for (int r = 0; r < rows_ && any_; ++r) {
-    for (int c = 0; c < columns_; ++c) {
-      if (!free(r, c)) continue;
+    const uint8_t* row = rowAt(r);
+    const int32_t* taken = rectAt_.data() + static_cast<size_t>(r) * columns_;
+    for (int c = 0; c < columns_;) {
+      c = static_cast<int>(Find(row + c, row + columns_, 1) - row);
+      if (c == columns_) break;
+      if (taken[c] != kNoRect) {
+        c = rectEndColumn_[taken[c]];
+        continue;
+      }
       int right = c + 1;
-      while (right < columns_ && free(r, right)) ++right;
+      while (right < columns_ && row[right] != 0 && taken[right] == kNoRect) ++right;
       int bottom = r + 1;
-      const auto spanFree = [&](int row) {
-        for (int k = c; k < right; ++k)
-          if (!free(row, k)) return false;
-        return true;
-      };
-      while (bottom < rows_ && spanFree(bottom)) ++bottom;
+      while (bottom < rows_ &&
+             Find(rowAt(bottom) + c, rowAt(bottom) + right, 0) == rowAt(bottom) + right)
+        ++bottom;
       const auto id = static_cast<int32_t>(rects_.size());
-      for (int row = r; row < bottom; ++row)
-        std::fill_n(rectAt_.begin() + static_cast<ptrdiff_t>(row) * columns_ + c, right - c, id);
+      for (int below = r; below < bottom; ++below)
+        std::fill_n(rectAt_.begin() + static_cast<ptrdiff_t>(below) * columns_ + c, right - c, id);
       rectEndColumn_.push_back(right);
       rects_.push_back(ScreenRect{c * kTileWidth, r * kTileHeight,
                                   std::min(right * kTileWidth, width_),
                                   std::min(bottom * kTileHeight, height_)});
-      c = right - 1;
+      c = right;
     }
   }
   seen_.assign(rects_.size(), 0);
