@@ -17,6 +17,7 @@
 #include "soft/device_state.h"
 #include "soft/frame_record.h"
 #include "soft/loss_schedule.h"
+#include "soft/pipeline/sprite_quad.h"
 #include "soft/prefix_snapshot.h"
 
 struct SDL_Window;
@@ -200,6 +201,12 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   void RestartFrame();
   void RedrawDamage();
   void ExecuteClipped(const RecordedItem& item, RenderTarget target, const ScreenRect& rect) const;
+  struct SpriteSetupSlot {
+    uint32_t state = UINT32_MAX;  // the frame's state the setup was made for
+    pipeline::SpriteTargetSetup setup;
+  };
+  void RedrawSprite(const RecordedItem& item, RenderTarget target, const ScreenRect& rect,
+                    SpriteSetupSlot& slot) const;
   void UpdatePrefix(uint32_t equalItems);
   void DropPrefix();
   // Draws what is still deferred and works out what the window must show again (damage_).
@@ -243,11 +250,12 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   RecordedFrame current_;
   std::vector<const TextureData*> pendingTextures_;  // read by deferred items
   DamageMap damage_;
-  std::vector<uint32_t> rectIds_;    // the damaged rectangles under one item
-  PrefixSnapshot prefix_;            // the first items of the frame, drawn whole
-  uint32_t lastEqualItems_ = 0;      // the first items the last two frames had equal
-  uint32_t itemsFromSnapshot_ = 0;   // by the last Present
-  std::vector<ScreenRect> changed_;  // the part of damage_ presented
+  std::vector<uint32_t> rectIds_;              // the damaged rectangles under one item
+  std::vector<SpriteSetupSlot> spriteSetups_;  // per damaged rectangle, while redrawing
+  PrefixSnapshot prefix_;                      // the first items of the frame, drawn whole
+  uint32_t lastEqualItems_ = 0;                // the first items the last two frames had equal
+  uint32_t itemsFromSnapshot_ = 0;             // by the last Present
+  std::vector<ScreenRect> changed_;            // the part of damage_ presented
 };
 
 // Clears colour and/or depth of the viewport or of rectangles within it, inside target's clip.

@@ -303,11 +303,33 @@ void Device::RedrawDamage() {
   const size_t first = itemsFromSnapshot_ = prefix_.Items();
   if (first > 0)
     for (const ScreenRect& rect : rects) prefix_.Restore(target, rect);
+  spriteSetups_.assign(rects.size(), SpriteSetupSlot{});
   for (size_t i = first; i < current_.items.size(); ++i) {
     const RecordedItem& item = current_.items[i];
     damage_.RectsUnder(item.bounds, rectIds_);
-    for (const uint32_t id : rectIds_) ExecuteClipped(item, target, rects[id]);
+    if (item.kind == ItemKind::kSprite) {
+      for (const uint32_t id : rectIds_) RedrawSprite(item, target, rects[id], spriteSetups_[id]);
+    } else {
+      for (const uint32_t id : rectIds_) ExecuteClipped(item, target, rects[id]);
+    }
   }
+}
+
+// A sprite quad inside one damaged rectangle, under the setup last made there for its state:
+// a run of quads under one state (a scroller's glyph columns) has it worked out once per
+// rectangle. The rectangle alone clips it: the quad writes nothing outside its bounds anyway.
+void Device::RedrawSprite(const RecordedItem& item, RenderTarget target, const ScreenRect& rect,
+                          SpriteSetupSlot& slot) const {
+  target.clipLeft = rect.left;
+  target.clipTop = rect.top;
+  target.clipRight = rect.right;
+  target.clipBottom = rect.bottom;
+  const DeviceState& state = current_.states[item.state].state;
+  if (slot.state != item.state) {
+    slot.state = item.state;
+    slot.setup = pipeline::MakeSpriteTargetSetup(state, target);
+  }
+  pipeline::DrawSpriteQuad(slot.setup, state, target, item.quad);
 }
 
 void Device::ExecuteClipped(const RecordedItem& item, RenderTarget target,

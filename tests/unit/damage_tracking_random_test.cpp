@@ -38,7 +38,18 @@ struct SpriteSpec {
   int texture = 0;
   float x = 0, y = 0, z = 0, scale = 1, angle = 0;
   D3DCOLOR colour = 0xFFFFFFFF;
+  // 0: the batch's blend; otherwise one of kOwnBlends, flushed on its own (as a program that
+  // blends each sprite its own way does), so that sprites of one frame differ in their states.
+  int blend = 0;
 };
+
+struct Blend {
+  DWORD source, destination;
+};
+constexpr Blend kOwnBlends[] = {{D3DBLEND_ONE, D3DBLEND_ONE},
+                                {D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA},
+                                {D3DBLEND_SRCALPHA, D3DBLEND_ONE}};
+constexpr int kOwnBlendCount = static_cast<int>(sizeof kOwnBlends / sizeof kOwnBlends[0]);
 
 // What one frame does, drawn from the random stream once and then done on both devices.
 struct FramePlan {
@@ -86,6 +97,7 @@ SpriteSpec RandomSprite(std::mt19937& random) {
   if (Chance(random, 0.2)) s.angle = Uniform(random, 0, 628) / 100.0f;
   if (Chance(random, 0.3)) s.x += 0.5f;
   s.colour = Chance(random, 0.7) ? 0xFFFFFFFF : static_cast<D3DCOLOR>(random());
+  if (Chance(random, 0.3)) s.blend = Uniform(random, 1, kOwnBlendCount);
   return s;
 }
 
@@ -100,7 +112,7 @@ FramePlan NextPlan(std::mt19937& random, std::vector<SpriteSpec>& sprites) {
   if (sprites.size() < 40 && Chance(random, 0.4)) sprites.push_back(RandomSprite(random));
   if (!sprites.empty() && Chance(random, 0.3))
     sprites.erase(sprites.begin() + Uniform(random, 0, static_cast<int>(sprites.size()) - 1));
-  if (Chance(random, 0.1)) std::swap(sprites.front(), sprites.back());
+  if (!sprites.empty() && Chance(random, 0.1)) std::swap(sprites.front(), sprites.back());
   plan.sprites = sprites;
 
   plan.clear = Chance(random, 0.85) ? 0 : Uniform(random, 1, 2);
@@ -260,7 +272,17 @@ class Side {
       D3DXMatrixTransformation2D(&transform, nullptr, 0.0f, &scaling, &centre, s.angle, &position);
       sprite_->SetTransform(&transform);
       const D3DXVECTOR3 origin(0, 0, s.z);
+      if (s.blend != 0) {
+        sprite_->Flush();
+        device_->SetRenderState(D3DRS_SRCBLEND, kOwnBlends[s.blend - 1].source);
+        device_->SetRenderState(D3DRS_DESTBLEND, kOwnBlends[s.blend - 1].destination);
+      }
       sprite_->Draw(textures_[s.texture], nullptr, nullptr, &origin, s.colour);
+      if (s.blend != 0) {
+        sprite_->Flush();
+        device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+      }
     }
     sprite_->End();
   }

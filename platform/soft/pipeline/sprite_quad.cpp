@@ -136,8 +136,8 @@ void SampleQuad(const QuadSetup& q, const SpriteQuad& quad, const RenderTarget& 
   RasterizeTriangle(bx, by, q.scissor, shadeSpan);
 }
 
-bool MakeQuadSetup(const DeviceState& state, const RenderTarget& target, const SpriteQuad& quad,
-                   QuadSetup& q) {
+bool MakeQuadSetup(const SpriteTargetSetup& setup, const RenderTarget& target,
+                   const SpriteQuad& quad, QuadSetup& q) {
   if (quad.texture == nullptr || quad.texture->levels.empty() || target.color == nullptr) {
     return false;
   }
@@ -151,29 +151,48 @@ bool MakeQuadSetup(const DeviceState& state, const RenderTarget& target, const S
   q.width = static_cast<int64_t>(quad.source.right) - quad.source.left;
   q.height = static_cast<int64_t>(quad.source.bottom) - quad.source.top;
   if (q.width <= 0 || q.height <= 0) return false;
-  q.scissor = MakeViewport(state, target).scissor;
+  q.scissor = setup.scissor;
   if (q.scissor.Empty()) return false;
-  q.span.ops = MakePixelOps(state, target);
+  q.span.ops = setup.ops;
   q.span.z = QuantizeDepth(quad.z);
   q.span.tint = quad.color;
   q.span.alphaOr = quad.texture->format == D3DFMT_X8R8G8B8 ? kOpaqueAlpha : 0;
   return true;
 }
 
+bool DrawTexelCopy(const SpriteTargetSetup& setup, const RenderTarget& target,
+                   const SpriteQuad& quad) {
+  QuadSetup q;
+  if (!MakeQuadSetup(setup, target, quad, q)) return true;
+  return CopyTexels(q, quad, target);
+}
+
+void DrawSampled(const SpriteTargetSetup& setup, const DeviceState& state,
+                 const RenderTarget& target, const SpriteQuad& quad) {
+  QuadSetup q;
+  if (MakeQuadSetup(setup, target, quad, q))
+    SampleQuad(q, quad, target, MakeSamplerSetup(state, 0));
+}
+
 }  // namespace
+
+SpriteTargetSetup MakeSpriteTargetSetup(const DeviceState& state, const RenderTarget& target) {
+  return SpriteTargetSetup{MakeViewport(state, target).scissor, MakePixelOps(state, target)};
+}
+
+void DrawSpriteQuad(const SpriteTargetSetup& setup, const DeviceState& state,
+                    const RenderTarget& target, const SpriteQuad& quad) {
+  if (!DrawTexelCopy(setup, target, quad)) DrawSampled(setup, state, target, quad);
+}
 
 bool DrawSpriteTexelCopy(const DeviceState& state, const RenderTarget& target,
                          const SpriteQuad& quad) {
-  QuadSetup q;
-  if (!MakeQuadSetup(state, target, quad, q)) return true;
-  return CopyTexels(q, quad, target);
+  return DrawTexelCopy(MakeSpriteTargetSetup(state, target), target, quad);
 }
 
 void DrawSpriteSampled(const DeviceState& state, const RenderTarget& target,
                        const SpriteQuad& quad) {
-  QuadSetup q;
-  if (MakeQuadSetup(state, target, quad, q))
-    SampleQuad(q, quad, target, MakeSamplerSetup(state, 0));
+  DrawSampled(MakeSpriteTargetSetup(state, target), state, target, quad);
 }
 
 }  // namespace soft::pipeline
@@ -181,9 +200,7 @@ void DrawSpriteSampled(const DeviceState& state, const RenderTarget& target,
 namespace soft {
 
 void DrawSpriteQuad(const DeviceState& state, const RenderTarget& target, const SpriteQuad& quad) {
-  if (!pipeline::DrawSpriteTexelCopy(state, target, quad)) {
-    pipeline::DrawSpriteSampled(state, target, quad);
-  }
+  pipeline::DrawSpriteQuad(pipeline::MakeSpriteTargetSetup(state, target), state, target, quad);
 }
 
 }  // namespace soft

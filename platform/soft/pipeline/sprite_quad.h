@@ -4,8 +4,23 @@
 #pragma once
 
 #include "soft/device_state.h"
+#include "soft/pipeline/pixel_ops.h"
+#include "soft/pipeline/viewport.h"
 
 namespace soft::pipeline {
+
+// What every quad drawn under one state into one target shares, worked out once for a run of
+// them: the pixels they may touch and the pixel operations. Valid while neither changes.
+struct SpriteTargetSetup {
+  PixelRect scissor;
+  PixelOps ops;
+};
+
+SpriteTargetSetup MakeSpriteTargetSetup(const DeviceState& state, const RenderTarget& target);
+
+// DrawSpriteTexelCopy, else DrawSpriteSampled, under a setup made for this state and target.
+void DrawSpriteQuad(const SpriteTargetSetup& setup, const DeviceState& state,
+                    const RenderTarget& target, const SpriteQuad& quad);
 
 // Draws the quad by copying texels if it qualifies (scale ±1, no rotation, whole-pixel corner,
 // source inside the texture); false if it does not qualify and nothing was drawn.
