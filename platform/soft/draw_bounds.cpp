@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "soft/pipeline/exact_floor.h"
+
 namespace soft {
 namespace {
 
@@ -34,10 +36,10 @@ struct Box {
   ScreenRect Within(const ScreenRect& area) const {
     if (!valid) return area;
     if (left > right) return ScreenRect{area.left, area.top, area.left, area.top};
-    const ScreenRect box{static_cast<int>(std::floor(left - kMargin)),
-                         static_cast<int>(std::floor(top - kMargin)),
-                         static_cast<int>(std::floor(right + kMargin)) + 1,
-                         static_cast<int>(std::floor(bottom + kMargin)) + 1};
+    // Within ±(kMaxPosition + kMargin): inside int's range.
+    const ScreenRect box{pipeline::FloorToInt(left - kMargin), pipeline::FloorToInt(top - kMargin),
+                         pipeline::FloorToInt(right + kMargin) + 1,
+                         pipeline::FloorToInt(bottom + kMargin) + 1};
     return Intersect(box, area);
   }
 };

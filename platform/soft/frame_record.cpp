@@ -187,12 +187,25 @@ bool StateChanges::Unchanged(const DeviceState& before, const DeviceState& now) 
   return true;
 }
 
+namespace {
+
+// The same textures bound, with the same contents: a snapshot's stamp of an unbound sampler is
+// empty, so only the bound ones need theirs worked out.
+bool SameTexturesBound(const StateSnapshot& last, const DeviceState& state) {
+  if (last.state.textures != state.textures) return false;
+  for (int i = 0; i < kSamplerCount; ++i) {
+    const TextureData* texture = state.textures[i];
+    if (texture != nullptr && !(StampOf(texture) == last.textures[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 uint32_t RecordedFrame::SnapshotOf(const DeviceState& state, const StateChanges* changes) {
-  std::array<TextureStamp, kSamplerCount> stamps{};
-  for (int i = 0; i < kSamplerCount; ++i) stamps[i] = StampOf(state.textures[i]);
   if (stateCount > 0) {
     const StateSnapshot& last = states[stateCount - 1];
-    if (last.textures == stamps && last.state.textures == state.textures &&
+    if (SameTexturesBound(last, state) &&
         (changes != nullptr ? changes->Unchanged(last.state, state)
                             : SameDeviceState(last.state, state))) {
       return stateCount - 1;
@@ -201,7 +214,7 @@ uint32_t RecordedFrame::SnapshotOf(const DeviceState& state, const StateChanges*
   if (stateCount == states.size()) AddState();
   StateSnapshot& snapshot = states[stateCount];
   snapshot.state = state;  // the lights' storage is reused
-  snapshot.textures = stamps;
+  for (int i = 0; i < kSamplerCount; ++i) snapshot.textures[i] = StampOf(state.textures[i]);
   return stateCount++;
 }
 
