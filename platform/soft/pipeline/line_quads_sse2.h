@@ -122,6 +122,39 @@ class ModulatedLineQuads {
   bool addSpecular_, hasTexSet_;
 };
 
+// The pixels of a line that passed the depth test, waiting in lanes until four are there: the
+// colours are then made for a full quad. A line visits each pixel once, so writing a colour a
+// few pixels later reads the same destination.
+template <bool kAlpha, ColourWrite W>
+class WaitingPixels {
+ public:
+  WaitingPixels(const ModulatedLineQuads& line, const PixelOps& ops) : line_(line), ops_(ops) {}
+  ~WaitingPixels() { Flush(); }
+
+  void Add(float t, uint32_t* colour) {
+    t_[count_] = t;
+    colour_[count_] = colour;
+    if (++count_ == kLanes) Flush();
+  }
+
+ private:
+  void Flush() {
+    if (count_ == 0) return;
+    // Lanes past count_ hold earlier pixels' t: their colours are made and left unwritten.
+    alignas(16) uint32_t src[kLanes];
+    _mm_store_si128(reinterpret_cast<__m128i*>(src),
+                    line_.Colours<kAlpha>(_mm_load_ps(t_), (1 << count_) - 1));
+    for (int i = 0; i < count_; ++i) WriteColour<W>(ops_, src[i], colour_[i]);
+    count_ = 0;
+  }
+
+  const ModulatedLineQuads& line_;
+  const PixelOps& ops_;
+  alignas(16) float t_[kLanes] = {};
+  uint32_t* colour_[kLanes] = {};
+  int count_ = 0;
+};
+
 // Every pixel of the line through the pixel operations, a quad at a time.
 template <DepthOrder D, ColourWrite W>
 void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const ScreenVertex& b,
@@ -132,6 +165,7 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
   const PixelOps& ops = ctx.ops;
   const RenderTarget& target = *ctx.target;
   const bool hasDepth = D != DepthOrder::kNone && target.depth != nullptr;
+  WaitingPixels<kAlpha, W> waiting(line, ops);
   RasterizeLineQuads(a.x, a.y, b.x, b.y, ctx.viewport.scissor, lastPixel, [&](const LineQuad& q) {
     uint32_t* colour[kLanes];
     // Lanes that are no pixel read a stand-in, so that all four depths load without a branch.
@@ -151,11 +185,14 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
       if constexpr (D == DepthOrder::kFirst) {
         pass = depthTest.Pass(quantized, LoadDepths(depth), q.lanes);
         if (pass == 0) return;
-        if (ops.depthWrite) {
-          for (int bits = pass; bits != 0; bits = NextLane(bits)) {
-            *depth[FirstLane(bits)] = static_cast<uint16_t>(z[FirstLane(bits)]);
-          }
+        alignas(16) float t[kLanes];
+        _mm_store_ps(t, q.t);
+        for (int bits = pass; bits != 0; bits = NextLane(bits)) {
+          const int i = FirstLane(bits);
+          if (ops.depthWrite) *depth[i] = static_cast<uint16_t>(z[i]);
+          waiting.Add(t[i], colour[i]);
         }
+        return;
       }
     }
     alignas(16) uint32_t src[kLanes];
