@@ -121,9 +121,22 @@ void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
   uint32_t* colour = b.colour;
   uint16_t* depth = b.depth;
   if (b.count == 1) {
-    // A text scroller draws its glyphs a column at a time, a thousand columns a frame: one
-    // pixel a row, without the row loop's set-up.
-    for (int row = 0; row < b.rows; ++row) {
+    // A text scroller draws its glyphs a column at a time, a thousand columns a frame: four
+    // rows at a time where the four-pixel arithmetic serves, then one pixel a row, without the
+    // row loop's set-up.
+    int row = 0;
+    if constexpr (kFourPixelMode<A, D, B, Tinted>) {
+      if (r.writeMask == 0x00FFFFFF) {
+        constexpr bool kDepth = D != DepthMode::kOff;
+        row = FourPixelColumn<A == AlphaMode::kGreater, kDepth, kFourPixelBlend<B>>(
+            src, b.srcRowStep, r.alphaOr, r.alphaRef, r.z, colour, b.colourPitch, depth,
+            b.depthPitch, b.rows);
+        src += row * b.srcRowStep;
+        colour += row * b.colourPitch;
+        if constexpr (kDepth) depth += row * b.depthPitch;
+      }
+    }
+    for (; row < b.rows; ++row) {
       PixelStep<A, D, B, Tinted>(r, *src, colour, depth);
       src += b.srcRowStep;
       colour += b.colourPitch;
