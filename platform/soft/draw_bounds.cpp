@@ -152,6 +152,18 @@ ScreenRect SpriteBounds(const DeviceState& state, int width, int height, const S
   const double w = static_cast<double>(quad.source.right) - quad.source.left;
   const double h = static_cast<double>(quad.source.bottom) - quad.source.top;
   Box box;
+  if (quad.m12 == 0.0f && quad.m21 == 0.0f) {
+    // Unrotated (most quads): two corners span the box, and the terms multiplied by 0 add
+    // nothing to the sums (0 · ±x is ±0, and a sum with ±0 is the other term), unless they are
+    // NaN or infinite, which the general corners below turn into an invalid box as well.
+    const double u0 = (0.0 - quad.centreX) * quad.m11, u1 = (w - quad.centreX) * quad.m11;
+    const double v0 = (0.0 - quad.centreY) * quad.m22, v1 = (h - quad.centreY) * quad.m22;
+    if (std::isfinite(u0 + u1 + v0 + v1)) {
+      box.Add(u0 + quad.m41, v0 + quad.m42);
+      box.Add(u1 + quad.m41, v1 + quad.m42);
+      return box.Within(area);
+    }
+  }
   for (const auto& [u, v] : {std::pair{0.0, 0.0}, {w, 0.0}, {0.0, h}, {w, h}}) {
     box.Add((u - quad.centreX) * quad.m11 + (v - quad.centreY) * quad.m21 + quad.m41,
             (u - quad.centreX) * quad.m12 + (v - quad.centreY) * quad.m22 + quad.m42);

@@ -129,11 +129,6 @@ class ItemComparer {
 
 }  // namespace
 
-ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
-  return ScreenRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                    std::min(a.bottom, b.bottom)};
-}
-
 TextureStamp StampOf(const TextureData* texture) {
   if (texture == nullptr) return {};
   TextureStamp stamp{texture->id, 0};

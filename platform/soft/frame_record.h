@@ -8,6 +8,7 @@
 
 #include <d3d9.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -24,7 +25,10 @@ struct ScreenRect {
   bool operator==(const ScreenRect&) const = default;
 };
 
-ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b);
+inline ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
+  return ScreenRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                    std::min(a.bottom, b.bottom)};
+}
 
 // A texture as a draw read it: which one, and which contents.
 struct TextureStamp {
