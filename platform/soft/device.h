@@ -252,6 +252,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   DamageMap damage_;
   std::vector<uint32_t> rectIds_;              // the damaged rectangles under one item
   std::vector<SpriteSetupSlot> spriteSetups_;  // per damaged rectangle, while redrawing
+  std::vector<uint8_t> changedItems_;          // per item of current_: its bounds are damage
   PrefixSnapshot prefix_;                      // the first items of the frame, drawn whole
   uint32_t lastEqualItems_ = 0;                // the first items the last two frames had equal
   uint32_t itemsFromSnapshot_ = 0;             // by the last Present

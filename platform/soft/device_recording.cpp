@@ -293,8 +293,9 @@ void Device::RestartFrame() {
 
 // Item by item, each clipped to the damaged rectangles it overlaps, found through the tiles
 // under it: the rectangles do not overlap, so every pixel still sees its items in their order,
-// once each, and an item costs the rectangles it reaches rather than all of them. The items the
-// prefix snapshot holds are copied instead of drawn.
+// once each, and an item costs the rectangles it reaches rather than all of them. An item that
+// changed lies wholly in the damage its bounds made, so it is drawn once, unclipped: what it
+// writes is damaged anyway. The items the prefix snapshot holds are copied instead of drawn.
 void Device::RedrawDamage() {
   deferring_ = false;
   pendingTextures_.clear();
@@ -306,6 +307,10 @@ void Device::RedrawDamage() {
   spriteSetups_.assign(rects.size(), SpriteSetupSlot{});
   for (size_t i = first; i < current_.items.size(); ++i) {
     const RecordedItem& item = current_.items[i];
+    if (changedItems_[i] != 0) {
+      Execute(item, target);
+      continue;
+    }
     damage_.RectsUnder(item.bounds, rectIds_);
     if (item.kind == ItemKind::kSprite) {
       for (const uint32_t id : rectIds_) RedrawSprite(item, target, rects[id], spriteSetups_[id]);
@@ -368,7 +373,7 @@ void Device::DropPrefix() {
 void Device::ResolveFrame() {
   damage_.Reset(backBuffer_.width, backBuffer_.height);
   if (deferring_ && !redrawAll_ && StartsWithFullClear()) {
-    UpdatePrefix(CompareFrames(previous_, current_, damage_));
+    UpdatePrefix(CompareFrames(previous_, current_, damage_, changedItems_));
     RedrawDamage();
   } else {
     DropPrefix();

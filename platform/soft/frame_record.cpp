@@ -213,10 +213,16 @@ uint32_t RecordedFrame::SnapshotOf(const DeviceState& state, const StateChanges*
   return stateCount++;
 }
 
-uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, DamageMap& damage) {
+uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, DamageMap& damage,
+                       std::vector<uint8_t>& changed) {
   ItemComparer comparer(before, now);
   const auto na = static_cast<uint32_t>(before.items.size());
   const auto nb = static_cast<uint32_t>(now.items.size());
+  changed.assign(nb, 0);
+  const auto markNow = [&](uint32_t k) {
+    damage.Mark(now.items[k].bounds);
+    changed[k] = 1;
+  };
   uint32_t i = 0, j = 0;
   while (i < na && j < nb && comparer.Same(i, j)) {
     ++i;
@@ -241,15 +247,15 @@ uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, Da
       for (uint32_t k = 0; k < skip; ++k) damage.Mark(before.items[i + k].bounds);
       i += skip;
     } else if (inserted) {
-      for (uint32_t k = 0; k < skip; ++k) damage.Mark(now.items[j + k].bounds);
+      for (uint32_t k = 0; k < skip; ++k) markNow(j + k);
       j += skip;
     } else {
       damage.Mark(before.items[i++].bounds);
-      damage.Mark(now.items[j++].bounds);
+      markNow(j++);
     }
   }
   for (; i < na; ++i) damage.Mark(before.items[i].bounds);
-  for (; j < nb; ++j) damage.Mark(now.items[j].bounds);
+  for (; j < nb; ++j) markNow(j);
   return equalPrefix;
 }
 
