@@ -258,27 +258,51 @@ namespace {
 
 using soft::pipeline::FourPixelBlend;
 
-// One combination of the many-pixel rows: eight at a time, then four, must leave colour and
-// depth as four at a time alone does.
+// Rows of a block: a width that leaves four and three pixels over, and pitches beyond it (one
+// for each buffer) whose pixels no row may touch.
+constexpr int kBlockRows = 7;
+constexpr int kBlockWidth = 8 * 140 + 7;
+constexpr int kSrcPitch = kBlockWidth + 2, kColourPitch = kBlockWidth + 5,
+              kDepthPitch = kBlockWidth + 9;
+constexpr int kBlockSize = kBlockRows * kDepthPitch;  // enough for every buffer
+
+// One combination of the many-pixel rows: a block eight at a time, then each row's rest four
+// at a time, must leave colour and depth as four at a time alone does, row by row.
 template <bool kAlphaTest, bool kDepth, FourPixelBlend kBlend>
 void ExpectEightLikeFour(const std::vector<uint32_t>& src, const std::vector<uint32_t>& dest,
                          const std::vector<uint16_t>& depth) {
   SCOPED_TRACE(testing::Message() << "alpha test " << kAlphaTest << ", depth " << kDepth
                                   << ", blend " << static_cast<int>(kBlend));
-  const int count = static_cast<int>(src.size());
   constexpr uint32_t kAlphaRef = 0x40;
   constexpr uint16_t kZ = 30000;
   std::vector<uint32_t> fourColour = dest, eightColour = dest;
   std::vector<uint16_t> fourDepth = depth, eightDepth = depth;
-  const int four = soft::pipeline::FourPixelRow<kAlphaTest, kDepth, kBlend>(
-      src.data(), 0, kAlphaRef, kZ, fourColour.data(), fourDepth.data(), count);
-  int eight = soft::pipeline::EightPixelRow<kAlphaTest, kDepth, kBlend>(
-      src.data(), 0, kAlphaRef, kZ, eightColour.data(), eightDepth.data(), count);
-  ASSERT_EQ(eight, count / 8 * 8);
-  eight += soft::pipeline::FourPixelRow<kAlphaTest, kDepth, kBlend>(
-      src.data() + eight, 0, kAlphaRef, kZ, eightColour.data() + eight, eightDepth.data() + eight,
-      count - eight);
-  ASSERT_EQ(eight, four);
+  for (int row = 0; row < kBlockRows; ++row) {
+    ASSERT_EQ(
+        (soft::pipeline::FourPixelRow<kAlphaTest, kDepth, kBlend>(
+            src.data() + row * kSrcPitch, 0, kAlphaRef, kZ, fourColour.data() + row * kColourPitch,
+            fourDepth.data() + row * kDepthPitch, kBlockWidth)),
+        kBlockWidth / 4 * 4);
+  }
+  soft::pipeline::EightPixelBlock block;
+  block.src = src.data();
+  block.srcPitch = kSrcPitch;
+  block.colour = eightColour.data();
+  block.colourPitch = kColourPitch;
+  block.depth = eightDepth.data();
+  block.depthPitch = kDepthPitch;
+  block.count = kBlockWidth;
+  block.rows = kBlockRows;
+  block.alphaRef = kAlphaRef;
+  block.z = kZ;
+  const int eight = soft::pipeline::EightPixelRows<kAlphaTest, kDepth, kBlend>(block);
+  ASSERT_EQ(eight, kBlockWidth / 8 * 8);
+  for (int row = 0; row < kBlockRows; ++row) {
+    soft::pipeline::FourPixelRow<kAlphaTest, kDepth, kBlend>(
+        src.data() + row * kSrcPitch + eight, 0, kAlphaRef, kZ,
+        eightColour.data() + row * kColourPitch + eight,
+        eightDepth.data() + row * kDepthPitch + eight, kBlockWidth - eight);
+  }
   EXPECT_TRUE(eightColour == fourColour);
   EXPECT_TRUE(eightDepth == fourDepth);
 }
@@ -291,12 +315,12 @@ void ExpectEveryBlend(const std::vector<uint32_t>& src, const std::vector<uint32
   ExpectEightLikeFour<kAlphaTest, kDepth, FourPixelBlend::kInvSrcColor>(src, dest, depth);
 }
 
-// Texels, pixels and depths in no order, runs of opaque and of transparent texels among them
-// (the rows' shortcuts), and a length that leaves four and three pixels over.
+// Texels, pixels and depths in no order, with runs of opaque and of transparent texels among
+// them (the rows' shortcuts).
 TEST(PipelineBlend, EightPixelRowsMatchTheFourPixelRows) {
   if (!soft::pipeline::kHaveFourPixelRows || !soft::pipeline::EightPixelRowsAvailable())
     GTEST_SKIP() << "no eight-pixel rows on this CPU";
-  constexpr int kCount = 8 * 1000 + 7;
+  constexpr int kCount = kBlockSize;
   std::vector<uint32_t> src(kCount), dest(kCount);
   std::vector<uint16_t> depth(kCount);
   uint32_t seed = 12345;

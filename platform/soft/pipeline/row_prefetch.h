@@ -14,8 +14,10 @@ constexpr ptrdiff_t kPrefetchedRowBytes = 512;
 // How many rows ahead of the one being drawn.
 constexpr int kRowsAhead = 2;
 
-// Asks for the lines of [row, row + bytes) when the row is narrow enough to need it.
-inline void PrefetchRow(const void* row, ptrdiff_t bytes, bool forWriting) {
+// Asks for the lines of [row, row + bytes) when the row is narrow enough to need it. Each file
+// has its own copy (static): the AVX2 rows include it, and their copy must never stand in for
+// the others'.
+static inline void PrefetchRow(const void* row, ptrdiff_t bytes, bool forWriting) {
   if (bytes <= 0 || bytes > kPrefetchedRowBytes) return;
   const auto* first = static_cast<const uint8_t*>(row);
   // The last byte's line too, when the row does not start on a line.

@@ -1,6 +1,9 @@
 // Built with AVX2 enabled (CMakeLists.txt), so it includes nothing whose inline functions other
-// files share: a copy compiled for AVX2 could otherwise be the one the linker keeps for all.
+// files share (row_prefetch.h's is static): a copy compiled for AVX2 could otherwise be the one
+// the linker keeps for all.
 #include "soft/pipeline/sprite_rows_avx2.h"
+
+#include "soft/pipeline/row_prefetch.h"
 
 #if defined(__x86_64__) && defined(__AVX2__)
 #include <immintrin.h>
@@ -51,22 +54,10 @@ __m256i BlendEight(__m256i s, __m256i d) {
   return _mm256_or_si256(_mm256_packus_epi16(lo, hi), opaque);
 }
 
-}  // namespace
-
-bool EightPixelRowsAvailable() {
-  // Also asked from static initialisers, before the run-time's own CPU probe may have run.
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-
 template <bool kAlphaTest, bool kDepth, FourPixelBlend kBlend>
-int EightPixelRow(const uint32_t* src, uint32_t alphaOr, uint32_t alphaRef, uint16_t z,
-                  uint32_t* colour, uint16_t* depth, int count) {
-  const __m256i orAlpha = _mm256_set1_epi32(static_cast<int>(alphaOr));
-  const __m256i ref = _mm256_set1_epi32(static_cast<int>(alphaRef));
-  const __m128i z16 = _mm_set1_epi16(static_cast<short>(z));
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
+void EightPixelRow(const uint32_t* src, __m256i orAlpha, __m256i ref, __m128i z16, uint32_t* colour,
+                   uint16_t* depth, int count) {
+  for (int i = 0; i + 8 <= count; i += 8) {
     const __m256i s =
         _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), orAlpha);
     __m256i pass = _mm256_set1_epi32(-1);
@@ -91,7 +82,41 @@ int EightPixelRow(const uint32_t* src, uint32_t alphaOr, uint32_t alphaRef, uint
         _mm256_or_si256(_mm256_and_si256(pass, value), _mm256_andnot_si256(pass, d));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(colour + i), out);
   }
-  return i;
+}
+
+}  // namespace
+
+bool EightPixelRowsAvailable() {
+  // Also asked from static initialisers, before the run-time's own CPU probe may have run.
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+template <bool kAlphaTest, bool kDepth, FourPixelBlend kBlend>
+int EightPixelRows(const EightPixelBlock& b) {
+  const int count = b.count / 8 * 8;
+  if (count <= 0) return 0;
+  const __m256i orAlpha = _mm256_set1_epi32(static_cast<int>(b.alphaOr));
+  const __m256i ref = _mm256_set1_epi32(static_cast<int>(b.alphaRef));
+  const __m128i z16 = _mm_set1_epi16(static_cast<short>(b.z));
+  const ptrdiff_t colourBytes = b.count * ptrdiff_t{sizeof(uint32_t)};
+  const uint32_t* src = b.src;
+  uint32_t* colour = b.colour;
+  uint16_t* depth = b.depth;
+  for (int row = 0; row < b.rows; ++row) {
+    if (row + kRowsAhead < b.rows) {
+      PrefetchRow(src + kRowsAhead * b.srcPitch, colourBytes, false);
+      PrefetchRow(colour + kRowsAhead * b.colourPitch, colourBytes, true);
+      if constexpr (kDepth) {
+        PrefetchRow(depth + kRowsAhead * b.depthPitch, b.count * ptrdiff_t{sizeof(uint16_t)}, true);
+      }
+    }
+    EightPixelRow<kAlphaTest, kDepth, kBlend>(src, orAlpha, ref, z16, colour, depth, count);
+    src += b.srcPitch;
+    colour += b.colourPitch;
+    if constexpr (kDepth) depth += b.depthPitch;
+  }
+  return count;
 }
 
 }  // namespace soft::pipeline
@@ -105,7 +130,7 @@ bool EightPixelRowsAvailable() {
 }
 
 template <bool kAlphaTest, bool kDepth, FourPixelBlend kBlend>
-int EightPixelRow(const uint32_t*, uint32_t, uint32_t, uint16_t, uint32_t*, uint16_t*, int) {
+int EightPixelRows(const EightPixelBlock&) {
   return 0;
 }
 
@@ -115,9 +140,8 @@ int EightPixelRow(const uint32_t*, uint32_t, uint32_t, uint16_t, uint32_t*, uint
 
 namespace soft::pipeline {
 
-#define ZANTOLO_EIGHT_PIXEL_ROW(alphaTest, depth, blend)               \
-  template int EightPixelRow<alphaTest, depth, FourPixelBlend::blend>( \
-      const uint32_t*, uint32_t, uint32_t, uint16_t, uint32_t*, uint16_t*, int);
+#define ZANTOLO_EIGHT_PIXEL_ROW(alphaTest, depth, blend) \
+  template int EightPixelRows<alphaTest, depth, FourPixelBlend::blend>(const EightPixelBlock&);
 #define ZANTOLO_EIGHT_PIXEL_ROWS(alphaTest, depth)     \
   ZANTOLO_EIGHT_PIXEL_ROW(alphaTest, depth, kOpaque)   \
   ZANTOLO_EIGHT_PIXEL_ROW(alphaTest, depth, kSrcAlpha) \

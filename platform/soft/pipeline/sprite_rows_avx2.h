@@ -4,6 +4,7 @@
 // called only once EightPixelRowsAvailable() has said yes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "soft/pipeline/sprite_row_blend.h"
@@ -13,10 +14,26 @@ namespace soft::pipeline {
 // Whether this processor runs the eight-pixel rows (false where they are not built).
 bool EightPixelRowsAvailable();
 
-// Returns how many pixels it drew (a multiple of eight); the caller finishes the rest. Defined
-// (for every combination) where it is compiled.
+// rows × count texels (rows srcPitch apart, left to right) onto as many pixels, colour and
+// depth rows their pitches apart (depth may be null without the depth test), all with the same
+// depth z and the texels' alpha or'ed with alphaOr.
+struct EightPixelBlock {
+  const uint32_t* src = nullptr;
+  ptrdiff_t srcPitch = 0;
+  uint32_t* colour = nullptr;
+  ptrdiff_t colourPitch = 0;
+  uint16_t* depth = nullptr;
+  ptrdiff_t depthPitch = 0;
+  int count = 0, rows = 0;
+  uint32_t alphaOr = 0, alphaRef = 0;
+  uint16_t z = 0;
+};
+
+// Draws the first count rounded down to eight pixels of every row of the block, and returns
+// that many; the caller finishes each row. The row loop is in here, so that a damaged
+// rectangle's narrow rows cost little more than their pixels. Defined (for every combination)
+// where it is compiled.
 template <bool kAlphaTest, bool kDepth, FourPixelBlend kBlend>
-int EightPixelRow(const uint32_t* src, uint32_t alphaOr, uint32_t alphaRef, uint16_t z,
-                  uint32_t* colour, uint16_t* depth, int count);
+int EightPixelRows(const EightPixelBlock& block);
 
 }  // namespace soft::pipeline

@@ -99,19 +99,28 @@ inline void Row(const RowState& r, const uint32_t* src, ptrdiff_t step, uint32_t
   int i = 0;
   if constexpr (kFourPixelMode<A, D, B, Tinted>) {
     if (count >= 4 && step == 1 && r.writeMask == 0x00FFFFFF) {
-      constexpr bool kAlphaTest = A == AlphaMode::kGreater;
-      if (kEightPixelRows && count >= 8) {
-        i = EightPixelRow<kAlphaTest, kDepth, kFourPixelBlend<B>>(src, r.alphaOr, r.alphaRef, r.z,
-                                                                  colour, depth, count);
-      }
-      i += FourPixelRow<kAlphaTest, kDepth, kFourPixelBlend<B>>(
-          src + i, r.alphaOr, r.alphaRef, r.z, colour + i, kDepth ? depth + i : depth, count - i);
+      i = FourPixelRow<A == AlphaMode::kGreater, kDepth, kFourPixelBlend<B>>(
+          src, r.alphaOr, r.alphaRef, r.z, colour, depth, count);
       src += i;
     }
   }
   for (; i < count; ++i, src += step) {
     PixelStep<A, D, B, Tinted>(r, *src, colour + i, kDepth ? depth + i : nullptr);
   }
+}
+
+// The first pixels of every row of the block, eight at a time, where the processor can: how
+// many of each row that drew (none otherwise).
+template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
+int EightPixelColumns(const RowState& r, const SpriteBlock& b) {
+  if constexpr (kFourPixelMode<A, D, B, Tinted>) {
+    if (kEightPixelRows && b.count >= 8 && b.step == 1 && r.writeMask == 0x00FFFFFF) {
+      return EightPixelRows<A == AlphaMode::kGreater, D != DepthMode::kOff, kFourPixelBlend<B>>(
+          EightPixelBlock{b.src, b.srcRowStep, b.colour, b.colourPitch, b.depth, b.depthPitch,
+                          b.count, b.rows, r.alphaOr, r.alphaRef, r.z});
+    }
+  }
+  return 0;
 }
 
 template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
@@ -138,6 +147,22 @@ void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
     }
     for (; row < b.rows; ++row) {
       PixelStep<A, D, B, Tinted>(r, *src, colour, depth);
+      src += b.srcRowStep;
+      colour += b.colourPitch;
+      if constexpr (D != DepthMode::kOff) depth += b.depthPitch;
+    }
+    return;
+  }
+  const int done = EightPixelColumns<A, D, B, Tinted>(r, b);
+  if (done > 0) {
+    // What the eight-pixel rows left of each row (fewer than eight pixels), whose lines they
+    // asked for already.
+    if (done == b.count) return;
+    src += done;
+    colour += done;
+    if constexpr (D != DepthMode::kOff) depth += done;
+    for (int row = 0; row < b.rows; ++row) {
+      Row<A, D, B, Tinted>(r, src, b.step, colour, depth, b.count - done);
       src += b.srcRowStep;
       colour += b.colourPitch;
       if constexpr (D != DepthMode::kOff) depth += b.depthPitch;
