@@ -12,6 +12,15 @@ namespace {
 // How far ahead the comparison looks for an item that was inserted or removed before giving
 // up and counting both items as changed.
 constexpr uint32_t kLookAhead = 8;
+// After this many changed pairs in a row of items alike (sprites of one texture: a scroller's
+// glyph columns all move every frame), the look ahead is tried only at the 2^k-th further one:
+// such a run costs few lookups, and an insertion within it is still found a bounded number of
+// items later. A pair of items not alike is always looked past: the end of the run.
+constexpr uint32_t kChangedBeforeBackOff = 2;
+
+bool Alike(const RecordedItem& a, const RecordedItem& b) {
+  return a.kind == b.kind && (a.kind != ItemKind::kSprite || a.quadTexture == b.quadTexture);
+}
 
 // Empty storage may have no address at all.
 bool SameBytes(const void* a, const void* b, size_t size) {
@@ -229,16 +238,22 @@ uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, Da
     ++j;
   }
   const uint32_t equalPrefix = i;
+  uint32_t changedRun = 0;  // pairs counted as changed since the last match
   while (i < na && j < nb) {
     if (comparer.Same(i, j)) {
       ++i;
       ++j;
+      changedRun = 0;
       continue;
     }
     // An item removed from before, or one inserted into now, shifts the rest by a few places.
+    const uint32_t backedOff =
+        changedRun > kChangedBeforeBackOff ? changedRun - kChangedBeforeBackOff : 0;
+    const bool lookAhead = (backedOff & (backedOff - 1)) == 0 ||  // 0, 1, 2, 4, 8, …
+                           !Alike(before.items[i], now.items[j]);
     uint32_t skip = 1;
     bool removed = false, inserted = false;
-    for (; skip <= kLookAhead && !removed && !inserted; ++skip) {
+    for (; lookAhead && skip <= kLookAhead && !removed && !inserted; ++skip) {
       removed = i + skip < na && comparer.Same(i + skip, j);
       inserted = !removed && j + skip < nb && comparer.Same(i, j + skip);
       if (removed || inserted) break;
@@ -246,12 +261,15 @@ uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, Da
     if (removed) {
       for (uint32_t k = 0; k < skip; ++k) damage.Mark(before.items[i + k].bounds);
       i += skip;
+      changedRun = 0;
     } else if (inserted) {
       for (uint32_t k = 0; k < skip; ++k) markNow(j + k);
       j += skip;
+      changedRun = 0;
     } else {
       damage.Mark(before.items[i++].bounds);
       markNow(j++);
+      ++changedRun;
     }
   }
   for (; i < na; ++i) damage.Mark(before.items[i].bounds);
