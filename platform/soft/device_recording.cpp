@@ -58,7 +58,7 @@ bool Device::Recording() const {
 }
 
 uint32_t Device::SnapshotState() {
-  const uint32_t snapshot = current_.SnapshotOf(state_, &stateChanges_);
+  const uint32_t snapshot = current_.SnapshotOf(state_, stateChanges_);
   stateChanges_.Forget();
   return snapshot;
 }

@@ -53,6 +53,17 @@ bool SameDeviceState(const DeviceState& a, const DeviceState& b) {
          a.stageStates == b.stageStates && SameOtherStates(a, b);
 }
 
+// The same textures bound, with the same contents: a snapshot's stamp of an unbound sampler is
+// empty, so only the bound ones need theirs worked out.
+bool SameTexturesBound(const StateSnapshot& last, const DeviceState& state) {
+  if (last.state.textures != state.textures) return false;
+  for (int i = 0; i < kSamplerCount; ++i) {
+    const TextureData* texture = state.textures[i];
+    if (texture != nullptr && !(StampOf(texture) == last.textures[i])) return false;
+  }
+  return true;
+}
+
 // What a sprite quad's drawing reads of the state (DrawSpriteQuad): the render states, sampler
 // 0 and its texture, the viewport. The camera may sway under sprites that stand still.
 bool SameSpriteState(const StateSnapshot& a, const StateSnapshot& b) {
@@ -191,29 +202,11 @@ bool StateChanges::Unchanged(const DeviceState& before, const DeviceState& now) 
   return true;
 }
 
-namespace {
-
-// The same textures bound, with the same contents: a snapshot's stamp of an unbound sampler is
-// empty, so only the bound ones need theirs worked out.
-bool SameTexturesBound(const StateSnapshot& last, const DeviceState& state) {
-  if (last.state.textures != state.textures) return false;
-  for (int i = 0; i < kSamplerCount; ++i) {
-    const TextureData* texture = state.textures[i];
-    if (texture != nullptr && !(StampOf(texture) == last.textures[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-uint32_t RecordedFrame::SnapshotOf(const DeviceState& state, const StateChanges* changes) {
+uint32_t RecordedFrame::SnapshotOf(const DeviceState& state, const StateChanges& changes) {
   if (stateCount > 0) {
     const StateSnapshot& last = states[stateCount - 1];
-    if (SameTexturesBound(last, state) &&
-        (changes != nullptr ? changes->Unchanged(last.state, state)
-                            : SameDeviceState(last.state, state))) {
+    if (SameTexturesBound(last, state) && changes.Unchanged(last.state, state))
       return stateCount - 1;
-    }
   }
   if (stateCount == states.size()) AddState();
   StateSnapshot& snapshot = states[stateCount];

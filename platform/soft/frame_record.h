@@ -86,8 +86,8 @@ struct RecordedFrame {
   void Clear();
   void Reserve(size_t itemCount, size_t stateCount);
   // The snapshot of `state` to record an item under: the last one when nothing changed.
-  // `changes`, when given, holds what was set since the last snapshot was taken.
-  uint32_t SnapshotOf(const DeviceState& state, const StateChanges* changes = nullptr);
+  // `changes` holds what was set since the last snapshot was taken.
+  uint32_t SnapshotOf(const DeviceState& state, const StateChanges& changes);
   const uint8_t* Bytes(const RecordedItem& item) const { return bytes.data() + item.first; }
 
  private:

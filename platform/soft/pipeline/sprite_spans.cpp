@@ -153,34 +153,27 @@ void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
     }
     return;
   }
+  // The rest of each row: all of it, or what the eight-pixel rows left (fewer than eight
+  // pixels), whose lines they asked for already.
   const int done = EightPixelColumns<A, D, B, Tinted>(r, b);
-  if (done > 0) {
-    // What the eight-pixel rows left of each row (fewer than eight pixels), whose lines they
-    // asked for already.
-    if (done == b.count) return;
-    src += done;
-    colour += done;
-    if constexpr (D != DepthMode::kOff) depth += done;
-    for (int row = 0; row < b.rows; ++row) {
-      Row<A, D, B, Tinted>(r, src, b.step, colour, depth, b.count - done);
-      src += b.srcRowStep;
-      colour += b.colourPitch;
-      if constexpr (D != DepthMode::kOff) depth += b.depthPitch;
-    }
-    return;
-  }
+  const int count = b.count - done;
+  if (count <= 0) return;
+  src += done;
+  colour += done;
+  if constexpr (D != DepthMode::kOff) depth += done;
+  const bool prefetch = done == 0;
   // A mirrored row reads its texels leftwards from src.
-  const ptrdiff_t srcLead = b.step < 0 ? 1 - b.count : 0;
-  const ptrdiff_t colourBytes = b.count * ptrdiff_t{sizeof(uint32_t)};
+  const ptrdiff_t srcLead = b.step < 0 ? 1 - count : 0;
+  const ptrdiff_t colourBytes = count * ptrdiff_t{sizeof(uint32_t)};
   for (int row = 0; row < b.rows; ++row) {
-    if (row + kRowsAhead < b.rows) {
+    if (prefetch && row + kRowsAhead < b.rows) {
       PrefetchRow(src + kRowsAhead * b.srcRowStep + srcLead, colourBytes, false);
       PrefetchRow(colour + kRowsAhead * b.colourPitch, colourBytes, true);
       if constexpr (D != DepthMode::kOff) {
-        PrefetchRow(depth + kRowsAhead * b.depthPitch, b.count * ptrdiff_t{sizeof(uint16_t)}, true);
+        PrefetchRow(depth + kRowsAhead * b.depthPitch, count * ptrdiff_t{sizeof(uint16_t)}, true);
       }
     }
-    Row<A, D, B, Tinted>(r, src, b.step, colour, depth, b.count);
+    Row<A, D, B, Tinted>(r, src, b.step, colour, depth, count);
     src += b.srcRowStep;
     colour += b.colourPitch;
     if constexpr (D != DepthMode::kOff) depth += b.depthPitch;
