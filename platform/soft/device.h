@@ -193,6 +193,10 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   uint32_t SnapshotState();
   void Submit(const RecordedItem& item);
   void NotePendingTexture(const TextureData* texture);
+  // The bound textures as pending, unless these same ones were noted since the list was last
+  // emptied: every draw of a frame notes them, and they seldom change between draws.
+  void NoteBoundTextures();
+  void ForgetPendingTextures();
   bool IsPending(const PixelLevel* level) const;
   void ExecutePending();
   void Execute(const RecordedItem& item, const RenderTarget& target) const;
@@ -207,6 +211,8 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   };
   void RedrawSprite(const RecordedItem& item, RenderTarget target, const ScreenRect& rect,
                     SpriteSetupSlot& slot) const;
+  void DrawSprite(const RecordedItem& item, const RenderTarget& target,
+                  SpriteSetupSlot& slot) const;
   void UpdatePrefix(uint32_t equalItems);
   void DropPrefix();
   // Draws what is still deferred and works out what the window must show again (damage_).
@@ -248,7 +254,9 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   bool fullNext_ = false;  // nor will current_, once drawn
   RecordedFrame previous_;
   RecordedFrame current_;
-  std::vector<const TextureData*> pendingTextures_;  // read by deferred items
+  std::vector<const TextureData*> pendingTextures_;             // read by deferred items
+  std::array<const TextureData*, kSamplerCount> notedBound_{};  // all in pendingTextures_
+  const TextureData* lastNoted_ = nullptr;                      // in pendingTextures_ too
   DamageMap damage_;
   std::vector<uint32_t> rectIds_;              // the damaged rectangles under one item
   std::vector<SpriteSetupSlot> spriteSetups_;  // per damaged rectangle, while redrawing

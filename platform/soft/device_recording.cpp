@@ -68,11 +68,25 @@ void Device::Submit(const RecordedItem& item) {
   if (!deferring_) Execute(current_.items.back(), RawTarget());
 }
 
+// A run of sprites of one texture notes it again and again: the last one noted answers first.
 void Device::NotePendingTexture(const TextureData* texture) {
-  if (texture == nullptr || !deferring_) return;
+  if (texture == nullptr || !deferring_ || texture == lastNoted_) return;
   if (std::find(pendingTextures_.begin(), pendingTextures_.end(), texture) ==
       pendingTextures_.end())
     pendingTextures_.push_back(texture);
+  lastNoted_ = texture;
+}
+
+void Device::NoteBoundTextures() {
+  if (!deferring_ || state_.textures == notedBound_) return;
+  for (const TextureData* texture : state_.textures) NotePendingTexture(texture);
+  notedBound_ = state_.textures;
+}
+
+void Device::ForgetPendingTextures() {
+  pendingTextures_.clear();
+  notedBound_.fill(nullptr);
+  lastNoted_ = nullptr;
 }
 
 bool Device::IsPending(const PixelLevel* level) const {
@@ -133,7 +147,7 @@ void Device::RecordDraw(D3DPRIMITIVETYPE type, const VertexInput& vertices, UINT
   const VertexInput kept{current_.Bytes(item), item.stride, state_.fvf, used};
   item.bounds =
       DrawBounds(state_, backBuffer_.width, backBuffer_.height, kept, 0, nullptr, 0, used);
-  for (const TextureData* texture : state_.textures) NotePendingTexture(texture);
+  NoteBoundTextures();
   Submit(item);
 }
 
@@ -183,7 +197,7 @@ void Device::RecordIndexedDraw(D3DPRIMITIVETYPE type, const VertexInput& vertice
   const IndexInput keptIndexInput{kept + item.vertexBytes, indices.is32Bit, keptIndices};
   item.bounds = DrawBounds(state_, backBuffer_.width, backBuffer_.height, keptInput,
                            item.baseVertex, &keptIndexInput, 0, keptIndices);
-  for (const TextureData* texture : state_.textures) NotePendingTexture(texture);
+  NoteBoundTextures();
   Submit(item);
 }
 
@@ -204,8 +218,7 @@ void Device::DrawSprites(const SpriteQuad* quads, UINT count) {
     item.quadTexture = StampOf(quads[i].texture);
     item.bounds = SpriteBounds(state_, backBuffer_.width, backBuffer_.height, quads[i]);
     NotePendingTexture(quads[i].texture);
-    if (i == 0)
-      for (const TextureData* texture : state_.textures) NotePendingTexture(texture);
+    if (i == 0) NoteBoundTextures();
     Submit(item);
   }
 }
@@ -243,9 +256,16 @@ void Device::ExecutePending() {
   // the frame can still be deferred.
   if (!deferring_ || current_.items.empty()) return;
   deferring_ = false;
-  pendingTextures_.clear();
+  ForgetPendingTextures();
   const RenderTarget target = RawTarget();
-  for (const RecordedItem& item : current_.items) Execute(item, target);
+  SpriteSetupSlot sprites;
+  for (const RecordedItem& item : current_.items) {
+    if (item.kind == ItemKind::kSprite) {
+      DrawSprite(item, target, sprites);
+    } else {
+      Execute(item, target);
+    }
+  }
 }
 
 void Device::BeforeBackBufferAccess(bool write) {
@@ -287,7 +307,7 @@ void Device::RestartFrame() {
   if (!tracking_) return;
   if (!deferring_) redrawAll_ = true;
   current_.Clear();
-  pendingTextures_.clear();
+  ForgetPendingTextures();
   deferring_ = true;
 }
 
@@ -298,17 +318,22 @@ void Device::RestartFrame() {
 // writes is damaged anyway. The items the prefix snapshot holds are copied instead of drawn.
 void Device::RedrawDamage() {
   deferring_ = false;
-  pendingTextures_.clear();
+  ForgetPendingTextures();
   const RenderTarget target = RawTarget();
   const std::vector<ScreenRect>& rects = damage_.Rects();
   const size_t first = itemsFromSnapshot_ = prefix_.Items();
   if (first > 0)
     for (const ScreenRect& rect : rects) prefix_.Restore(target, rect);
   spriteSetups_.assign(rects.size(), SpriteSetupSlot{});
+  SpriteSetupSlot unclipped;
   for (size_t i = first; i < current_.items.size(); ++i) {
     const RecordedItem& item = current_.items[i];
     if (changedItems_[i] != 0) {
-      Execute(item, target);
+      if (item.kind == ItemKind::kSprite) {
+        DrawSprite(item, target, unclipped);
+      } else {
+        Execute(item, target);
+      }
       continue;
     }
     damage_.RectsUnder(item.bounds, rectIds_);
@@ -329,6 +354,12 @@ void Device::RedrawSprite(const RecordedItem& item, RenderTarget target, const S
   target.clipTop = rect.top;
   target.clipRight = rect.right;
   target.clipBottom = rect.bottom;
+  DrawSprite(item, target, slot);
+}
+
+// A sprite quad under the setup last made in the slot's target for its state.
+void Device::DrawSprite(const RecordedItem& item, const RenderTarget& target,
+                        SpriteSetupSlot& slot) const {
   const DeviceState& state = current_.states[item.state].state;
   if (slot.state != item.state) {
     slot.state = item.state;
@@ -398,7 +429,7 @@ void Device::DiscardRecording() {
   for (RecordedFrame* frame : {&previous_, &current_})
     frame->Reserve(kReservedItems, kReservedStates);
   pendingTextures_.reserve(kReservedTextures);
-  pendingTextures_.clear();
+  ForgetPendingTextures();
   deferring_ = tracking_;
   redrawAll_ = true;
   fullNext_ = false;
