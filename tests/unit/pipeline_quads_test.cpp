@@ -3,7 +3,8 @@
 // that stepping: spans of every length modulo four, quads where only some pixels pass the depth
 // test or meet their own depth again, samples at and beyond a texture's edges (and far beyond,
 // where a lane falls back to the one-pixel sampler) in every addressing mode, and lines in every
-// octant, with and without their last pixel.
+// octant, with and without their last pixel. The depth buffer's rows are longer than the colour
+// buffer's, as a target may have them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +23,7 @@ namespace pl = soft::pipeline;
 
 constexpr int kWidth = 64, kHeight = 48;
 constexpr int kTextureSize = 8;
+constexpr int kDepthPad = 5;
 
 // D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_SPECULAR | D3DFVF_TEX1
 struct Vertex {
@@ -93,11 +95,11 @@ std::vector<Vertex> Lines() {
 
 // Depths that change every pixel, so that a quad's pixels pass and fail side by side.
 Canvas Patterned() {
-  Canvas c(kWidth, kHeight);
+  Canvas c(kWidth, kHeight, 0xFF000000, 0xFFFF, kDepthPad);
   uint32_t seed = 777;
-  for (size_t i = 0; i < c.colour.size(); ++i) {
+  for (size_t i = 0; i < c.depth.size(); ++i) {
     seed = seed * 1103515245u + 12345u;
-    c.colour[i] = 0xFF000000u | (seed >> 8);
+    if (i < c.colour.size()) c.colour[i] = 0xFF000000u | (seed >> 8);
     c.depth[i] = uint16_t(i % 3 == 0 ? 0xFFFF : (seed >> 16));
   }
   return c;

@@ -17,10 +17,20 @@ namespace soft::pipeline::quad {
 // Four pixels of a line: their coordinates, their t as RasterizeLine gives it, and which lanes
 // are pixels at all.
 struct LineQuad {
-  alignas(16) int32_t x[kLanes], y[kLanes];
+  __m128i x, y;
   __m128 t;
   int lanes;
 };
+
+// y · pitch + x of each lane: a target holds far fewer than 2^32 pixels, so the low halves of
+// the products are the whole offsets.
+inline __m128i PixelOffsets(__m128i x, __m128i y, __m128i pitch) {
+  const __m128i even = _mm_mul_epu32(y, pitch);
+  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(y, 32), pitch);
+  const __m128i products = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+  return _mm_add_epi32(products, x);
+}
 
 // Calls quad(const LineQuad&) for the pixels RasterizeLine visits, in the same order.
 template <typename QuadFn>
@@ -57,8 +67,8 @@ void RasterizeLineQuads(float x0, float y0, float x1, float y1, const PixelRect&
         _mm_cmplt_epi32(major, _mm_set1_epi32(w.last + 1)));
     q.lanes = LaneBits(inside);
     if (q.lanes == 0) continue;
-    _mm_store_si128(reinterpret_cast<__m128i*>(w.xMajor ? q.x : q.y), major);
-    _mm_store_si128(reinterpret_cast<__m128i*>(w.xMajor ? q.y : q.x), n);
+    q.x = w.xMajor ? major : n;
+    q.y = w.xMajor ? n : major;
     q.t = _mm_movelh_ps(lineT(tLow), lineT(tHigh));
     quad(static_cast<const LineQuad&>(q));
   }
@@ -165,17 +175,20 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
   const PixelOps& ops = ctx.ops;
   const RenderTarget& target = *ctx.target;
   const bool hasDepth = D != DepthOrder::kNone && target.depth != nullptr;
+  const bool depthAtColour = target.depthPitch == target.colorPitch;
+  const __m128i colourPitch = _mm_set1_epi32(target.colorPitch);
+  const __m128i depthPitch = _mm_set1_epi32(target.depthPitch);
   WaitingPixels<kAlpha, W> waiting(line, ops);
   RasterizeLineQuads(a.x, a.y, b.x, b.y, ctx.viewport.scissor, lastPixel, [&](const LineQuad& q) {
-    uint32_t* colour[kLanes];
-    // Lanes that are no pixel read a stand-in, so that all four depths load without a branch.
-    uint16_t standIn = 0;
-    uint16_t* depth[kLanes] = {&standIn, &standIn, &standIn, &standIn};
-    for (int bits = q.lanes; bits != 0; bits = NextLane(bits)) {
-      const int i = FirstLane(bits);
-      colour[i] = target.color + static_cast<size_t>(q.y[i]) * target.colorPitch + q.x[i];
-      if (hasDepth)
-        depth[i] = target.depth + static_cast<size_t>(q.y[i]) * target.depthPitch + q.x[i];
+    // Lanes that are no pixel stand at offset 0, so that all four depths load without a branch.
+    const __m128i keep = LaneMask(q.lanes);
+    const __m128i colourOffsets = _mm_and_si128(keep, PixelOffsets(q.x, q.y, colourPitch));
+    alignas(16) uint32_t colourAt[kLanes], depthAt[kLanes];
+    _mm_store_si128(reinterpret_cast<__m128i*>(colourAt), colourOffsets);
+    if (hasDepth) {
+      _mm_store_si128(
+          reinterpret_cast<__m128i*>(depthAt),
+          depthAtColour ? colourOffsets : _mm_and_si128(keep, PixelOffsets(q.x, q.y, depthPitch)));
     }
     int pass = q.lanes;
     alignas(16) uint32_t z[kLanes];
@@ -183,14 +196,19 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
       const __m128i quantized = QuantizeDepths(line.Depth(q.t));
       _mm_store_si128(reinterpret_cast<__m128i*>(z), quantized);
       if constexpr (D == DepthOrder::kFirst) {
-        pass = depthTest.Pass(quantized, LoadDepths(depth), q.lanes);
+        const uint16_t* depth = target.depth;
+        // Without a depth buffer every stored depth reads as 0.
+        const __m128i stored = hasDepth ? _mm_set_epi32(depth[depthAt[3]], depth[depthAt[2]],
+                                                        depth[depthAt[1]], depth[depthAt[0]])
+                                        : _mm_setzero_si128();
+        pass = depthTest.Pass(quantized, stored, q.lanes);
         if (pass == 0) return;
         alignas(16) float t[kLanes];
         _mm_store_ps(t, q.t);
         for (int bits = pass; bits != 0; bits = NextLane(bits)) {
           const int i = FirstLane(bits);
-          if (ops.depthWrite) *depth[i] = static_cast<uint16_t>(z[i]);
-          waiting.Add(t[i], colour[i]);
+          if (hasDepth && ops.depthWrite) target.depth[depthAt[i]] = static_cast<uint16_t>(z[i]);
+          waiting.Add(t[i], target.color + colourAt[i]);
         }
         return;
       }
@@ -200,10 +218,10 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
     for (int bits = pass; bits != 0; bits = NextLane(bits)) {
       const int i = FirstLane(bits);
       if constexpr (D == DepthOrder::kAfterAlphaTest) {
-        WritePixel(ops, src[i], static_cast<uint16_t>(z[i]), colour[i],
-                   hasDepth ? depth[i] : nullptr);
+        WritePixel(ops, src[i], static_cast<uint16_t>(z[i]), target.color + colourAt[i],
+                   hasDepth ? target.depth + depthAt[i] : nullptr);
       } else {
-        WriteColour<W>(ops, src[i], colour[i]);
+        WriteColour<W>(ops, src[i], target.color + colourAt[i]);
       }
     }
   });

@@ -76,11 +76,6 @@ inline __m128i LoadDepthRun(const uint16_t* depth, int count) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(values));
 }
 
-// The stored depths at four pixels anywhere; every pointer must be readable.
-inline __m128i LoadDepths(uint16_t* const depth[kLanes]) {
-  return _mm_set_epi32(*depth[3], *depth[2], *depth[1], *depth[0]);
-}
-
 // z (0…65535 per lane) into the lanes' pixels of a run.
 inline void WriteDepthRun(__m128i z, int lanes, uint16_t* depth) {
   if (lanes == kAllLanes) {

@@ -57,7 +57,13 @@ class TexelQuad {
                 sampler.level->height <= kMaxDirectSize),
         width_(direct_ ? sampler.level->width : 1),
         height_(direct_ ? sampler.level->height : 1),
-        alpha_(sampler.opaque ? kOpaqueAlpha : 0u),
+        texels_(direct_ ? sampler.level->texels.data() : nullptr),
+        scaleU_(_mm_set1_pd(static_cast<double>(width_))),
+        scaleV_(_mm_set1_pd(static_cast<double>(height_))),
+        endU_(_mm_set1_pd(static_cast<double>(width_) * kFixedOne)),
+        endV_(_mm_set1_pd(static_cast<double>(height_) * kFixedOne)),
+        alpha_(_mm_set1_epi32(static_cast<int>(sampler.opaque ? kOpaqueAlpha : 0u))),
+        border_(_mm_set1_epi32(static_cast<int>(sampler.border))),
         width16_(_mm_set1_epi32(static_cast<int>(width_))),
         widthLess1_(_mm_set1_epi32(static_cast<int>(width_ - 1))),
         heightLess1_(_mm_set1_epi32(static_cast<int>(height_ - 1))),
@@ -157,26 +163,26 @@ class TexelQuad {
 
   // The texel positions of each lane in 1/256 texel, as SampleNear takes them, with the lanes
   // whose four texels lie within one texel of the level (the others go through Sample).
-  int Positions(__m128 coords, double size, __m128i& fixed) const {
-    const __m128d scale = _mm_set1_pd(size), half = _mm_set1_pd(0.5), one = _mm_set1_pd(kFixedOne);
+  static int Positions(__m128 coords, __m128d scale, __m128d end, __m128i& fixed) {
+    const __m128d half = _mm_set1_pd(0.5), one = _mm_set1_pd(kFixedOne);
     const __m128d low = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(_mm_cvtps_pd(coords), scale), half), one);
     const __m128d high = _mm_mul_pd(
         _mm_sub_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(coords, coords)), scale), half), one);
     // floor(p) >> 8 in [−1, size) ⟺ −256 ≤ p < 256·size (false for NaN)
-    const __m128d first = _mm_set1_pd(-kFixedOne), end = _mm_set1_pd(size * kFixedOne);
+    const __m128d first = _mm_set1_pd(-kFixedOne);
     const int inside = PairBits(_mm_and_pd(_mm_cmpge_pd(low, first), _mm_cmplt_pd(low, end)),
                                 _mm_and_pd(_mm_cmpge_pd(high, first), _mm_cmplt_pd(high, end)));
     fixed = _mm_unpacklo_epi64(FloorPair(low), FloorPair(high));
     return inside;
   }
 
-  void Gather(__m128 u, __m128 v, int lanes, Corners& c) const {
+  [[gnu::always_inline]] void Gather(__m128 u, __m128 v, int lanes, Corners& c) const {
     int inside = 0;
     const __m128i fractionBits = _mm_set1_epi32(kBilinearOne - 1);
     c.fx = c.fy = c.c00 = c.c10 = c.c01 = c.c11 = _mm_setzero_si128();
     if (direct_) {
       __m128i pu, pv;
-      inside = Positions(u, width_, pu) & Positions(v, height_, pv) & lanes;
+      inside = Positions(u, scaleU_, endU_, pu) & Positions(v, scaleV_, endV_, pv) & lanes;
       // The lanes read through Sample take their texel whole: fractions 0.
       const __m128i keep = LaneMask(inside);
       c.fx = _mm_and_si128(_mm_and_si128(pu, fractionBits), keep);
@@ -184,7 +190,12 @@ class TexelQuad {
       DirectCorners(pu, pv, inside, c);
     }
     const int outside = lanes & ~inside;
-    if (outside == 0) return;
+    if (outside != 0) SampleOutside(u, v, outside, c);
+  }
+
+  // The lanes the direct reads cannot serve, through the one-pixel sampler: kept out of line,
+  // so that the direct reads stay in registers.
+  [[gnu::noinline]] void SampleOutside(__m128 u, __m128 v, int outside, Corners& c) const {
     alignas(16) float us[kLanes], vs[kLanes];
     alignas(16) uint32_t sampled[kLanes] = {};
     _mm_store_ps(us, u);
@@ -209,39 +220,43 @@ class TexelQuad {
     };
     const __m128i zero = _mm_setzero_si128();
     const __m128i iNext = _mm_add_epi32(i, one), jNext = _mm_add_epi32(j, one);
-    const __m128i x0 = pick(_mm_cmplt_epi32(i, zero), beforeU_, i);
-    const __m128i y0 = pick(_mm_cmplt_epi32(j, zero), beforeV_, j);
-    const __m128i x1 = pick(_mm_cmpgt_epi32(iNext, widthLess1_), afterU_, iNext);
-    const __m128i y1 = pick(_mm_cmpgt_epi32(jNext, heightLess1_), afterV_, jNext);
     // The lanes outside read texel (0, 0) at every corner.
-    c.c00 = Corner(_mm_and_si128(x0, keep), _mm_and_si128(y0, keep));
-    c.c10 = Corner(_mm_and_si128(x1, keep), _mm_and_si128(y0, keep));
-    c.c01 = Corner(_mm_and_si128(x0, keep), _mm_and_si128(y1, keep));
-    c.c11 = Corner(_mm_and_si128(x1, keep), _mm_and_si128(y1, keep));
+    const __m128i x0 = _mm_and_si128(keep, pick(_mm_cmplt_epi32(i, zero), beforeU_, i));
+    const __m128i y0 = _mm_and_si128(keep, pick(_mm_cmplt_epi32(j, zero), beforeV_, j));
+    const __m128i x1 =
+        _mm_and_si128(keep, pick(_mm_cmpgt_epi32(iNext, widthLess1_), afterU_, iNext));
+    const __m128i y1 =
+        _mm_and_si128(keep, pick(_mm_cmpgt_epi32(jNext, heightLess1_), afterV_, jNext));
+    // A row or column of −1 is the border colour: it reads texel 0 of its column or row, which
+    // the border colour then replaces.
+    const __m128i borderX0 = _mm_cmplt_epi32(x0, zero), borderX1 = _mm_cmplt_epi32(x1, zero);
+    const __m128i borderY0 = _mm_cmplt_epi32(y0, zero), borderY1 = _mm_cmplt_epi32(y1, zero);
+    const __m128i row0 = _mm_madd_epi16(_mm_andnot_si128(borderY0, y0), width16_);
+    const __m128i row1 = _mm_madd_epi16(_mm_andnot_si128(borderY1, y1), width16_);
+    const __m128i column0 = _mm_andnot_si128(borderX0, x0);
+    const __m128i column1 = _mm_andnot_si128(borderX1, x1);
+    c.c00 = Corner(_mm_add_epi32(row0, column0), _mm_or_si128(borderX0, borderY0));
+    c.c10 = Corner(_mm_add_epi32(row0, column1), _mm_or_si128(borderX1, borderY0));
+    c.c01 = Corner(_mm_add_epi32(row1, column0), _mm_or_si128(borderX0, borderY1));
+    c.c11 = Corner(_mm_add_epi32(row1, column1), _mm_or_si128(borderX1, borderY1));
   }
 
-  // The texel at (x, y) of each lane, or the border colour where either is −1.
-  __m128i Corner(__m128i x, __m128i y) const {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i border = _mm_or_si128(_mm_cmplt_epi32(x, zero), _mm_cmplt_epi32(y, zero));
-    // Rows and columns of −1 read texel 0, which the border colour then replaces.
-    const __m128i row = _mm_madd_epi16(_mm_andnot_si128(border, y), width16_);
+  // The texel at each lane's index, or the border colour where `border` is set.
+  __m128i Corner(__m128i index, __m128i border) const {
     alignas(16) int32_t at[kLanes];
-    _mm_store_si128(reinterpret_cast<__m128i*>(at),
-                    _mm_add_epi32(row, _mm_andnot_si128(border, x)));
-    const uint32_t* texels = s_.level->texels.data();
-    const __m128i read =
-        _mm_or_si128(Texels4(texels[at[0]], texels[at[1]], texels[at[2]], texels[at[3]]),
-                     _mm_set1_epi32(static_cast<int>(alpha_)));
-    return _mm_or_si128(_mm_and_si128(border, _mm_set1_epi32(static_cast<int>(s_.border))),
-                        _mm_andnot_si128(border, read));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), index);
+    const __m128i read = _mm_or_si128(
+        Texels4(texels_[at[0]], texels_[at[1]], texels_[at[2]], texels_[at[3]]), alpha_);
+    return _mm_or_si128(_mm_and_si128(border, border_), _mm_andnot_si128(border, read));
   }
 
   const LevelSampler& s_;
   bool direct_;
   int64_t width_, height_;
-  uint32_t alpha_;
-  __m128i width16_, widthLess1_, heightLess1_, beforeU_, afterU_, beforeV_, afterV_;
+  const uint32_t* texels_;
+  __m128d scaleU_, scaleV_, endU_, endV_;
+  __m128i alpha_, border_, width16_, widthLess1_, heightLess1_, beforeU_, afterU_, beforeV_,
+      afterV_;
 };
 
 }  // namespace soft::pipeline::quad

@@ -12,17 +12,23 @@ namespace pipeline_test {
 
 struct Canvas {
   int width, height;
+  int depthPitch;  // depthPad more than the width: the two buffers' rows may differ in length
   std::vector<uint32_t> colour;
   std::vector<uint16_t> depth;
 
-  Canvas(int w, int h, uint32_t clearColour = 0xFF000000, uint16_t clearDepth = 0xFFFF)
-      : width(w), height(h), colour(size_t(w) * h, clearColour), depth(size_t(w) * h, clearDepth) {}
+  Canvas(int w, int h, uint32_t clearColour = 0xFF000000, uint16_t clearDepth = 0xFFFF,
+         int depthPad = 0)
+      : width(w),
+        height(h),
+        depthPitch(w + depthPad),
+        colour(size_t(w) * h, clearColour),
+        depth(size_t(depthPitch) * h, clearDepth) {}
 
   soft::RenderTarget Target() {
-    return soft::RenderTarget{colour.data(), width, depth.data(), width, width, height};
+    return soft::RenderTarget{colour.data(), width, depth.data(), depthPitch, width, height};
   }
   uint32_t At(int x, int y) const { return colour[size_t(y) * width + x]; }
-  uint16_t DepthAt(int x, int y) const { return depth[size_t(y) * width + x]; }
+  uint16_t DepthAt(int x, int y) const { return depth[size_t(y) * depthPitch + x]; }
   int CountNot(uint32_t value) const {
     int n = 0;
     for (uint32_t c : colour) n += c != value;
