@@ -35,8 +35,7 @@ void DrawFrame(IDirect3DDevice9* device, int run, int shift) {
                                     {900.5f, 400.5f, 0.5f, 1.0f, 0xFF00FF00},
                                     {500.5f, 400.5f, 0.5f, 1.0f, 0xFF00FF00}};
   ASSERT_EQ(device->SetFVF(kScreenFvf), D3D_OK);
-  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(ScreenVertex)),
-            D3D_OK);
+  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, triangle, sizeof(ScreenVertex)), D3D_OK);
   ASSERT_EQ(device->EndScene(), D3D_OK);
   ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }

@@ -11,6 +11,7 @@
 
 #include "soft/soft_device.h"
 #include "support/device_fixture.h"
+#include "support/texture_pattern.h"
 
 namespace devicetest {
 namespace {
@@ -40,15 +41,7 @@ const Case kCases[] = {
 };
 
 void Write(IDirect3DTexture9* texture, uint32_t seed) {
-  D3DLOCKED_RECT locked{};
-  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-  for (int y = 0; y < kSide; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-    for (int x = 0; x < kSide; ++x)
-      row[x] =
-          0xFF000000u | ((seed * 2654435761u) ^ static_cast<uint32_t>(x * 0x0911u + y * 0x0D0300u));
-  }
-  texture->UnlockRect(0);
+  WritePattern(texture, kSide, 0xFF000000u, seed);
 }
 
 class Scene {
@@ -123,11 +116,9 @@ using DamageTrackingPending = DeviceTest;
 TEST_F(DamageTrackingPending, ATextureWrittenWhileItsFrameIsDeferredShowsItsOldTexels) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    D3DPRESENT_PARAMETERS trackedParameters = EngineParameters(window_);
-    trackedParameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    D3DPRESENT_PARAMETERS wholeParameters = trackedParameters;
-    IDirect3DDevice9* trackedDevice = CreateDevice(trackedParameters);
-    IDirect3DDevice9* wholeDevice = CreateDevice(wholeParameters);
+    DevicePair devices = CreateDevicePair();
+    IDirect3DDevice9* trackedDevice = devices.tracked;
+    IDirect3DDevice9* wholeDevice = devices.whole;
     ASSERT_NE(trackedDevice, nullptr);
     ASSERT_NE(wholeDevice, nullptr);
     Scene tracked(trackedDevice, true), whole(wholeDevice, false);

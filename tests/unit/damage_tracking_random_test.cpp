@@ -297,11 +297,9 @@ class Side {
 using DamageTrackingRandom = DeviceTest;
 
 TEST_F(DamageTrackingRandom, EveryFrameEqualsTheWholeRedraw) {
-  D3DPRESENT_PARAMETERS trackedParameters = EngineParameters(window_);
-  trackedParameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-  D3DPRESENT_PARAMETERS wholeParameters = trackedParameters;
-  IDirect3DDevice9* trackedDevice = CreateDevice(trackedParameters);
-  IDirect3DDevice9* wholeDevice = CreateDevice(wholeParameters);
+  DevicePair devices = CreateDevicePair();
+  IDirect3DDevice9* trackedDevice = devices.tracked;
+  IDirect3DDevice9* wholeDevice = devices.whole;
   ASSERT_NE(trackedDevice, nullptr);
   ASSERT_NE(wholeDevice, nullptr);
   {
@@ -311,7 +309,8 @@ TEST_F(DamageTrackingRandom, EveryFrameEqualsTheWholeRedraw) {
     int differing = 0, firstDiffering = 0, partial = 0;
     for (int frame = 1; frame <= kFrames; ++frame) {
       const FramePlan plan = NextPlan(random, sprites);
-      EXPECT_EQ(tracked.Draw(plan, trackedParameters), whole.Draw(plan, wholeParameters));
+      EXPECT_EQ(tracked.Draw(plan, devices.trackedParameters),
+                whole.Draw(plan, devices.wholeParameters));
       if (ReadBackBuffer(trackedDevice, D3DLOCK_READONLY).values !=
               ReadBackBuffer(wholeDevice, D3DLOCK_READONLY).values &&
           differing++ == 0)

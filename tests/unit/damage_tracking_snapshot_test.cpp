@@ -16,6 +16,7 @@
 #include "soft/soft_device.h"
 #include "support/device_fixture.h"
 #include "support/device_recovery.h"
+#include "support/texture_pattern.h"
 
 namespace devicetest {
 namespace {
@@ -118,15 +119,7 @@ IDirect3DTexture9* MakeTexture(IDirect3DDevice9* device, int side) {
 
 // Half-transparent texels, so that the picture blends with what lies under it.
 void Write(IDirect3DTexture9* texture, int side, uint32_t seed) {
-  D3DLOCKED_RECT locked{};
-  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
-  for (int y = 0; y < side; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.pBits) + y * locked.Pitch);
-    for (int x = 0; x < side; ++x)
-      row[x] =
-          0x80000000u | ((seed * 2654435761u) ^ static_cast<uint32_t>(x * 0x0503u + y * 0x070100u));
-  }
-  texture->UnlockRect(0);
+  WritePattern(texture, side, 0x80000000u, seed);
 }
 
 class Scene {
@@ -200,18 +193,16 @@ using DamageTrackingSnapshot = DeviceTest;
 TEST_F(DamageTrackingSnapshot, FramesFromTheSnapshotEqualTheWholeRedraw) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    D3DPRESENT_PARAMETERS trackedParameters = EngineParameters(window_);
-    trackedParameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    D3DPRESENT_PARAMETERS wholeParameters = trackedParameters;
-    IDirect3DDevice9* trackedDevice = CreateDevice(trackedParameters);
-    IDirect3DDevice9* wholeDevice = CreateDevice(wholeParameters);
+    DevicePair devices = CreateDevicePair();
+    IDirect3DDevice9* trackedDevice = devices.tracked;
+    IDirect3DDevice9* wholeDevice = devices.whole;
     ASSERT_NE(trackedDevice, nullptr);
     ASSERT_NE(wholeDevice, nullptr);
     Scene tracked(trackedDevice, true), whole(wholeDevice, false);
     int fromSnapshotBefore = 0, fromSnapshotAfter = 0;
     for (int number = 1; number <= kFrames; ++number) {
       const Frame f = PlanFrame(number, c.event);
-      EXPECT_EQ(tracked.Draw(f, trackedParameters), whole.Draw(f, wholeParameters));
+      EXPECT_EQ(tracked.Draw(f, devices.trackedParameters), whole.Draw(f, devices.wholeParameters));
       EXPECT_TRUE(ReadBackBuffer(trackedDevice, D3DLOCK_READONLY).values ==
                   ReadBackBuffer(wholeDevice, D3DLOCK_READONLY).values)
           << "frame " << number;

@@ -155,6 +155,23 @@ class DeviceTest : public ::testing::Test {
     return device;
   }
 
+  // Two devices on the window, presenting at once: one tracking damage, to be held against the
+  // other, which draws every frame whole. A device whose creation failed is null.
+  struct DevicePair {
+    D3DPRESENT_PARAMETERS trackedParameters{}, wholeParameters{};
+    IDirect3DDevice9* tracked = nullptr;
+    IDirect3DDevice9* whole = nullptr;
+  };
+  DevicePair CreateDevicePair() {
+    DevicePair pair;
+    pair.trackedParameters = EngineParameters(window_);
+    pair.trackedParameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    pair.wholeParameters = pair.trackedParameters;
+    pair.tracked = CreateDevice(pair.trackedParameters);
+    pair.whole = CreateDevice(pair.wholeParameters);
+    return pair;
+  }
+
   IDirect3DDevice9* CreateEngineDevice() {
     parameters_ = EngineParameters(window_);
     return CreateDevice(parameters_);
