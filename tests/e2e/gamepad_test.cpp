@@ -22,7 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testsupport::Eventually;
-using testsupport::ProcessGone;
 
 const std::vector<std::string> kWindowed = {"-v", "5", "fzero.sfc"};
 const std::vector<std::string> kFullScreen = {"-v", "19", "fzero.sfc"};
@@ -81,6 +80,15 @@ std::optional<int> WaitForChild(pid_t child, std::chrono::milliseconds limit) {
   return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
 }
 
+// Nothing of the player runs: of the sandbox's processes, at most the emulator is left (it starts
+// once the music has stopped).
+bool PlayerGone(const e2e::LauncherSandbox& sandbox) {
+  const std::optional<pid_t> emulator = sandbox.EmulatorPid();
+  for (pid_t pid : sandbox.RunningProcesses())
+    if (pid != emulator) return false;
+  return true;
+}
+
 void PrintTo(const GamepadCase& test, std::ostream* out) {
   *out << test.name;
 }
@@ -99,15 +107,21 @@ TEST_P(GamepadFlow, StopsThePlayerAndLaunchesOrQuitsAsTheKeysWould) {
   ASSERT_GT(child, 0);
   EXPECT_EQ(WaitForChild(child, e2e::kStartLimit + e2e::kExitLimit), 0);
 
-  const std::optional<pid_t> player = sandbox.PlayerPid();
-  ASSERT_TRUE(player.has_value()) << "the player never started";
-  EXPECT_TRUE(Eventually([&] { return ProcessGone(*player); }, 5s)) << "the music plays on";
+  // A button held from the start ends the flow at once, which may stop the player before it
+  // has recorded its pid: its arguments show that it started, and nothing it started may run on.
+  ASSERT_TRUE(sandbox.PlayerArguments().has_value()) << "the player never started";
+  EXPECT_TRUE(Eventually([&] { return PlayerGone(sandbox); }, 5s)) << "the music plays on";
   if (test.emulatorArguments == kQuit) {
     EXPECT_FALSE(sandbox.EmulatorPid().has_value());
     return;
   }
   ASSERT_TRUE(Eventually([&] { return sandbox.EmulatorArguments().has_value(); }, 5s));
   EXPECT_EQ(e2e::Join(*sandbox.EmulatorArguments()), e2e::Join(test.emulatorArguments));
+  // The music stopped before the game started, not only once the launcher had ended.
+  ASSERT_TRUE(
+      Eventually([&] { return sandbox.PlayerTreeRunningAtEmulatorStart().has_value(); }, 5s));
+  EXPECT_EQ(sandbox.PlayerTreeRunningAtEmulatorStart(), std::vector<pid_t>{})
+      << "the emulator started while the music still played";
 }
 
 constexpr auto kBefore = Plugged::kBeforeTheStart;
