@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "soft/damage_map.h"
@@ -9,8 +10,9 @@
 namespace soft {
 namespace {
 
-// How far ahead the comparison looks for an item that was inserted or removed before giving
-// up and counting both items as changed.
+// How far ahead the comparison looks, place by place, for an item that was inserted or removed;
+// beyond that it tries only the shift the two frames' lengths point to, before giving up and
+// counting both items as changed.
 constexpr uint32_t kLookAhead = 8;
 // After this many changed pairs in a row of items alike (sprites of one texture: a scroller's
 // glyph columns all move every frame), the look ahead is tried only at the 2^k-th further one:
@@ -250,6 +252,18 @@ uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, Da
       removed = i + skip < na && comparer.Same(i + skip, j);
       inserted = !removed && j + skip < nb && comparer.Same(i, j + skip);
       if (removed || inserted) break;
+    }
+    if (lookAhead && !removed && !inserted) {
+      // Many items removed or inserted in one place (a scroller drops a whole glyph's columns
+      // at once) shift the rest by the difference between what is left of the two frames.
+      const int64_t surplus = int64_t{na - i} - int64_t{nb - j};
+      if (surplus > kLookAhead && comparer.Same(i + static_cast<uint32_t>(surplus), j)) {
+        removed = true;
+        skip = static_cast<uint32_t>(surplus);
+      } else if (-surplus > kLookAhead && comparer.Same(i, j + static_cast<uint32_t>(-surplus))) {
+        inserted = true;
+        skip = static_cast<uint32_t>(-surplus);
+      }
     }
     if (removed) {
       for (uint32_t k = 0; k < skip; ++k) damage.Mark(before.items[i + k].bounds);
