@@ -23,6 +23,9 @@ bool IsStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type) {
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
   if (!IsRenderState(State)) return D3DERR_INVALIDCALL;
+  // A state set to the value it holds changes nothing a draw could see: a sprite batch sets
+  // its blend factors for every request, mostly to what they were.
+  if (state_.renderStates[State] == Value) return D3D_OK;
   state_.renderStates[State] = Value;
   stateChanges_.Set(StateChanges::Kind::kRender, 0, State);
   return D3D_OK;
@@ -36,6 +39,7 @@ HRESULT Device::GetRenderState(D3DRENDERSTATETYPE State, DWORD* pValue) {
 
 HRESULT Device::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD Value) {
   if (!IsSamplerState(Sampler, Type)) return D3DERR_INVALIDCALL;
+  if (state_.samplerStates[Sampler][Type] == Value) return D3D_OK;
   state_.samplerStates[Sampler][Type] = Value;
   stateChanges_.Set(StateChanges::Kind::kSampler, Sampler, Type);
   return D3D_OK;
@@ -49,6 +53,7 @@ HRESULT Device::GetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD* 
 
 HRESULT Device::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type, DWORD Value) {
   if (!IsStageState(Stage, Type)) return D3DERR_INVALIDCALL;
+  if (state_.stageStates[Stage][Type] == Value) return D3D_OK;
   state_.stageStates[Stage][Type] = Value;
   stateChanges_.Set(StateChanges::Kind::kStage, Stage, Type);
   return D3D_OK;
