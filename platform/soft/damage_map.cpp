@@ -43,9 +43,24 @@ bool DamageMap::TileRange(const ScreenRect& rect, int& c0, int& r0, int& c1, int
 void DamageMap::Mark(const ScreenRect& rect) {
   int c0, r0, c1, r1;
   if (!TileRange(rect, c0, r0, c1, r1)) return;
+  const int span = c1 - c0;
   for (int r = r0; r < r1; ++r) {
-    uint8_t* row = tiles_.data() + static_cast<size_t>(r) * columns_;
-    std::fill(row + c0, row + c1, uint8_t{1});
+    uint8_t* row = tiles_.data() + static_cast<size_t>(r) * columns_ + c0;
+    // Most marks are a tile or two wide (a glyph column, a star): stored directly, since a
+    // call to fill them costs more than they do.
+    switch (span) {
+      case 3:
+        row[2] = 1;
+        [[fallthrough]];
+      case 2:
+        row[1] = 1;
+        [[fallthrough]];
+      case 1:
+        row[0] = 1;
+        break;
+      default:
+        std::memset(row, 1, static_cast<size_t>(span));
+    }
   }
   any_ = true;
   rectsValid_ = false;
