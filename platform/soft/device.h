@@ -213,6 +213,8 @@ class Device final : public RefCounted<IDirect3DDevice9> {
                     SpriteSetupSlot& slot) const;
   void DrawSprite(const RecordedItem& item, const RenderTarget& target,
                   SpriteSetupSlot& slot) const;
+  void ExecuteInRun(const RecordedItem& item, const RenderTarget& target,
+                    SpriteSetupSlot& sprites) const;
   void UpdatePrefix(uint32_t equalItems);
   void DropPrefix();
   // Draws what is still deferred and works out what the window must show again (damage_).

@@ -259,12 +259,17 @@ void Device::ExecutePending() {
   ForgetPendingTextures();
   const RenderTarget target = RawTarget();
   SpriteSetupSlot sprites;
-  for (const RecordedItem& item : current_.items) {
-    if (item.kind == ItemKind::kSprite) {
-      DrawSprite(item, target, sprites);
-    } else {
-      Execute(item, target);
-    }
+  for (const RecordedItem& item : current_.items) ExecuteInRun(item, target, sprites);
+}
+
+// An item of a run drawn into one target: its sprite quads share their state's setup with the
+// run's others.
+void Device::ExecuteInRun(const RecordedItem& item, const RenderTarget& target,
+                          SpriteSetupSlot& sprites) const {
+  if (item.kind == ItemKind::kSprite) {
+    DrawSprite(item, target, sprites);
+  } else {
+    Execute(item, target);
   }
 }
 
@@ -329,11 +334,7 @@ void Device::RedrawDamage() {
   for (size_t i = first; i < current_.items.size(); ++i) {
     const RecordedItem& item = current_.items[i];
     if (changedItems_[i] != 0) {
-      if (item.kind == ItemKind::kSprite) {
-        DrawSprite(item, target, unclipped);
-      } else {
-        Execute(item, target);
-      }
+      ExecuteInRun(item, target, unclipped);
       continue;
     }
     damage_.RectsUnder(item.bounds, rectIds_);
