@@ -155,7 +155,6 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   bool DamageTracking() const { return tracking_; }
   int64_t RedrawnArea() { return damage_.Area(); }
   uint32_t ItemsFromSnapshot() const { return itemsFromSnapshot_; }
-  bool LastItemApart() const { return lastApart_; }
   void DrawSprites(const SpriteQuad* quads, UINT count);
   void BeforeBackBufferAccess(bool write);
   void BeforeTextureWrite(const PixelLevel* level);
@@ -204,7 +203,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   bool ClearsEverything(DWORD flags, const ScreenRect& area) const;
   bool StartsWithFullClear() const;
   void RestartFrame();
-  void RedrawDamage(size_t end);
+  void RedrawDamage();
   void ExecuteClipped(const RecordedItem& item, RenderTarget target, const ScreenRect& rect) const;
   struct SpriteSetupSlot {
     uint32_t state = UINT32_MAX;  // the frame's state the setup was made for
@@ -217,11 +216,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   void ExecuteInRun(const RecordedItem& item, const RenderTarget& target,
                     SpriteSetupSlot& sprites) const;
   void UpdatePrefix(uint32_t equalItems);
-  void DropSnapshots();
-  // device_last_apart.cpp
-  bool UnderLastHoldsPrevious();
-  void RedrawAroundLast();
-  void KeepUnderLast(bool lastChanged);
+  void DropPrefix();
   // Draws what is still deferred and works out what the window must show again (damage_).
   void ResolveFrame();
   void DiscardRecording();
@@ -270,10 +265,7 @@ class Device final : public RefCounted<IDirect3DDevice9> {
   std::vector<uint8_t> changedItems_;          // per item of current_: its bounds are damage
   PrefixSnapshot prefix_;                      // the first items of the frame, drawn whole
   uint32_t lastEqualItems_ = 0;                // the first items the last two frames had equal
-  PrefixSnapshot underLast_;                   // all of previous_ but its last item, drawn whole
-  bool lastItemChanged_ = false;               // previous_'s last item differed from the one before
   uint32_t itemsFromSnapshot_ = 0;             // by the last Present
-  bool lastApart_ = false;                     // by the last Present
   std::vector<ScreenRect> changed_;            // the part of damage_ presented
 };
 

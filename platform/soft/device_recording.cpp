@@ -48,7 +48,7 @@ void Device::SetDamageTracking(bool on) {
   tracking_ = on;
   current_.Clear();
   previous_.Clear();
-  DropSnapshots();
+  DropPrefix();
   redrawAll_ = true;
 }
 
@@ -321,8 +321,7 @@ void Device::RestartFrame() {
 // once each, and an item costs the rectangles it reaches rather than all of them. An item that
 // changed lies wholly in the damage its bounds made, so it is drawn once, unclipped: what it
 // writes is damaged anyway. The items the prefix snapshot holds are copied instead of drawn.
-// Items from `end` on are left to the caller.
-void Device::RedrawDamage(size_t end) {
+void Device::RedrawDamage() {
   deferring_ = false;
   ForgetPendingTextures();
   const RenderTarget target = RawTarget();
@@ -332,7 +331,7 @@ void Device::RedrawDamage(size_t end) {
     for (const ScreenRect& rect : rects) prefix_.Restore(target, rect);
   spriteSetups_.assign(rects.size(), SpriteSetupSlot{});
   SpriteSetupSlot unclipped;
-  for (size_t i = first; i < end; ++i) {
+  for (size_t i = first; i < current_.items.size(); ++i) {
     const RecordedItem& item = current_.items[i];
     if (changedItems_[i] != 0) {
       ExecuteInRun(item, target, unclipped);
@@ -398,30 +397,18 @@ void Device::UpdatePrefix(uint32_t equalItems) {
   for (uint32_t i = 0; i < stable; ++i) Execute(current_.items[i], snapshot);
 }
 
-void Device::DropSnapshots() {
+void Device::DropPrefix() {
   prefix_.Drop();
   lastEqualItems_ = 0;
-  underLast_.Drop();
-  lastItemChanged_ = false;
 }
 
 void Device::ResolveFrame() {
   damage_.Reset(backBuffer_.width, backBuffer_.height);
   if (deferring_ && !redrawAll_ && StartsWithFullClear()) {
-    const bool lastChanged = !SameLastItems(previous_, current_);
-    const bool apart = lastChanged && UnderLastHoldsPrevious();
-    UpdatePrefix(CompareFrames(previous_, current_, damage_, changedItems_, apart ? 1 : 0));
-    if (apart) {
-      RedrawAroundLast();
-    } else {
-      RedrawDamage(current_.items.size());
-      KeepUnderLast(lastChanged);
-    }
-    lastItemChanged_ = lastChanged;
-    lastApart_ = apart;
+    UpdatePrefix(CompareFrames(previous_, current_, damage_, changedItems_));
+    RedrawDamage();
   } else {
-    lastApart_ = false;
-    DropSnapshots();
+    DropPrefix();
     itemsFromSnapshot_ = 0;
     damage_.MarkAll();
     ExecutePending();
@@ -437,7 +424,7 @@ void Device::ResolveFrame() {
 void Device::DiscardRecording() {
   previous_.Clear();
   current_.Clear();
-  DropSnapshots();
+  DropPrefix();
   // Room for a busy title screen's frame from the start: frames vary in size, and a frame that
   // is the largest so far would otherwise allocate.
   for (RecordedFrame* frame : {&previous_, &current_})

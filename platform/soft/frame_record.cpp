@@ -217,22 +217,12 @@ uint32_t RecordedFrame::SnapshotOf(const DeviceState& state, const StateChanges&
   return stateCount++;
 }
 
-bool SameLastItems(const RecordedFrame& before, const RecordedFrame& now) {
-  if (before.items.empty() || now.items.empty()) return false;
-  return ItemComparer(before, now)
-      .Same(static_cast<uint32_t>(before.items.size() - 1),
-            static_cast<uint32_t>(now.items.size() - 1));
-}
-
 uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, DamageMap& damage,
-                       std::vector<uint8_t>& changed, uint32_t apart) {
+                       std::vector<uint8_t>& changed) {
   ItemComparer comparer(before, now);
-  changed.assign(now.items.size(), 0);
-  const auto compared = [apart](size_t items) {
-    return static_cast<uint32_t>(items > apart ? items - apart : 0);
-  };
-  const uint32_t na = compared(before.items.size());
-  const uint32_t nb = compared(now.items.size());
+  const auto na = static_cast<uint32_t>(before.items.size());
+  const auto nb = static_cast<uint32_t>(now.items.size());
+  changed.assign(nb, 0);
   const auto markNow = [&](uint32_t k) {
     damage.Mark(now.items[k].bounds);
     changed[k] = 1;

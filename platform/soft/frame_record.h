@@ -99,12 +99,8 @@ class DamageMap;
 // Marks in `damage` the bounds of every item of `before` or `now` that is not matched by an
 // equal item of the other frame; the matched items keep their order in both frames. Sets
 // changed[j] (sized to now's items) for each item j of `now` so marked. Answers how many of the
-// first items the two frames have equal, one for one. The last `apart` items of each frame are
-// left out: neither compared nor marked.
+// first items the two frames have equal, one for one.
 uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, DamageMap& damage,
-                       std::vector<uint8_t>& changed, uint32_t apart = 0);
-
-// Whether both frames have items and their last ones are equal.
-bool SameLastItems(const RecordedFrame& before, const RecordedFrame& now);
+                       std::vector<uint8_t>& changed);
 
 }  // namespace soft

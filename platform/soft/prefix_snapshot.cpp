@@ -2,17 +2,23 @@
 
 #include <cstring>
 
+#include "soft/pipeline/row_prefetch.h"
+
 namespace soft {
 namespace {
 
-// The rows of a rectangle, from one buffer to another of the same pitch. Rows this long stream
-// well without asking for their lines ahead.
+// Rows of a rectangle, a page apart: the lines two rows ahead are asked for, as the clear does.
 template <class T>
 void CopyRows(const T* from, T* to, int pitch, const ScreenRect& rect) {
   const auto width = static_cast<size_t>(rect.right - rect.left);
+  const auto bytes = static_cast<ptrdiff_t>(width * sizeof(T));
   const size_t first = static_cast<size_t>(rect.top) * pitch + rect.left;
   for (int y = rect.top; y < rect.bottom; ++y) {
     const size_t at = first + static_cast<size_t>(y - rect.top) * pitch;
+    if (y + pipeline::kRowsAhead < rect.bottom) {
+      pipeline::PrefetchRow(from + at + pipeline::kRowsAhead * pitch, bytes, false);
+      pipeline::PrefetchRow(to + at + pipeline::kRowsAhead * pitch, bytes, true);
+    }
     std::memcpy(to + at, from + at, width * sizeof(T));
   }
 }
@@ -48,13 +54,6 @@ void PrefixSnapshot::Restore(const RenderTarget& target, const ScreenRect& rect)
   if (inside.Empty()) return;
   CopyRows(colour_.data(), target.color, width_, inside);
   if (hasDepth_) CopyRows(depth_.data(), target.depth, width_, inside);
-}
-
-void PrefixSnapshot::Save(const RenderTarget& target, const ScreenRect& rect) {
-  const ScreenRect inside = Intersect(rect, ScreenRect{0, 0, width_, height_});
-  if (inside.Empty()) return;
-  CopyRows(target.color, colour_.data(), width_, inside);
-  if (hasDepth_) CopyRows(target.depth, depth_.data(), width_, inside);
 }
 
 }  // namespace soft

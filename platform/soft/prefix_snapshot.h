@@ -26,11 +26,6 @@ class PrefixSnapshot {
   bool Fits(const RenderTarget& target) const;
   // Copies the snapshot's colour and depth inside `rect` into the target.
   void Restore(const RenderTarget& target, const ScreenRect& rect) const;
-  // Copies the target's colour and depth inside `rect` into the snapshot: once every pixel that
-  // differs has been drawn again from the first `items` items of another frame and saved, the
-  // snapshot holds those items of that frame.
-  void Save(const RenderTarget& target, const ScreenRect& rect);
-  void NowHolds(uint32_t items) { items_ = items; }
 
  private:
   uint32_t items_ = 0;

@@ -47,11 +47,6 @@ uint32_t ItemsFromSnapshot(IDirect3DDevice9* device) {
   return soft != nullptr ? soft->ItemsFromSnapshot() : 0;
 }
 
-bool LastItemApart(IDirect3DDevice9* device) {
-  Device* soft = AsDevice(device);
-  return soft != nullptr && soft->LastItemApart();
-}
-
 void EnableJournal(IDirect3DDevice9* device, bool on) {
   if (Device* soft = AsDevice(device)) soft->EnableJournal(on);
 }

@@ -31,9 +31,6 @@ int64_t RedrawnArea(IDirect3DDevice9* device);
 // How many of the last Present's first items came from the snapshot of the frame's unchanged
 // beginning instead of being drawn again (0 when none did).
 uint32_t ItemsFromSnapshot(IDirect3DDevice9* device);
-// Whether the last Present drew the frame's last item over a snapshot of all the items before
-// it, drawing again only where those changed.
-bool LastItemApart(IDirect3DDevice9* device);
 
 // The storage of a texture made by this platform; nullptr for anything else.
 const TextureData* DataOf(IDirect3DBaseTexture9* texture);

@@ -306,7 +306,7 @@ TEST_F(DamageTrackingRandom, EveryFrameEqualsTheWholeRedraw) {
     Side tracked(trackedDevice, true), whole(wholeDevice, false);
     std::mt19937 random(20261218);
     std::vector<SpriteSpec> sprites;
-    int differing = 0, firstDiffering = 0, partial = 0, apart = 0;
+    int differing = 0, firstDiffering = 0, partial = 0;
     for (int frame = 1; frame <= kFrames; ++frame) {
       const FramePlan plan = NextPlan(random, sprites);
       EXPECT_EQ(tracked.Draw(plan, devices.trackedParameters),
@@ -316,11 +316,9 @@ TEST_F(DamageTrackingRandom, EveryFrameEqualsTheWholeRedraw) {
           differing++ == 0)
         firstDiffering = frame;
       partial += soft::RedrawnArea(trackedDevice) < int64_t{kWindowWidth} * kWindowHeight;
-      apart += soft::LastItemApart(trackedDevice);
     }
     EXPECT_EQ(differing, 0) << "the first of them: frame " << firstDiffering;
     EXPECT_GT(partial, kFrames / 4);  // the scenes did exercise the tracking
-    EXPECT_GE(apart, 10);             // and drew the last item over what lay under it
   }
 }
 

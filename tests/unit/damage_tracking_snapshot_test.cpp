@@ -5,9 +5,7 @@
 // happens once that must make the snapshot go (a texture of the beginning rewritten, before
 // the frame or while it is pending, a standing item moved, the clear changed, a Reset, tracking
 // switched off, the back buffer written). After every Present both back buffers must hold the
-// same pixels, and the snapshot must have served the frames around it. The moving sprite is
-// the last item of every frame: it is drawn over a second snapshot, of everything before it,
-// which the moving triangle changes every frame and each event must keep right or make go.
+// same pixels, and the snapshot must have served the frames around it.
 #include <gtest/gtest.h>
 
 #include <d3d9.h>
@@ -201,7 +199,7 @@ TEST_F(DamageTrackingSnapshot, FramesFromTheSnapshotEqualTheWholeRedraw) {
     ASSERT_NE(trackedDevice, nullptr);
     ASSERT_NE(wholeDevice, nullptr);
     Scene tracked(trackedDevice, true), whole(wholeDevice, false);
-    int fromSnapshotBefore = 0, fromSnapshotAfter = 0, apartBefore = 0, apartAfter = 0;
+    int fromSnapshotBefore = 0, fromSnapshotAfter = 0;
     for (int number = 1; number <= kFrames; ++number) {
       const Frame f = PlanFrame(number, c.event);
       EXPECT_EQ(tracked.Draw(f, devices.trackedParameters), whole.Draw(f, devices.wholeParameters));
@@ -211,13 +209,10 @@ TEST_F(DamageTrackingSnapshot, FramesFromTheSnapshotEqualTheWholeRedraw) {
       // The clear, the standing triangle and the picture.
       const bool served = soft::ItemsFromSnapshot(trackedDevice) == 3;
       (number < kEventFrame ? fromSnapshotBefore : fromSnapshotAfter) += served;
-      (number < kEventFrame ? apartBefore : apartAfter) += soft::LastItemApart(trackedDevice);
     }
     // Built after two frames that agree, used until the event and again once it has passed.
     EXPECT_GE(fromSnapshotBefore, kEventFrame - 4);
     EXPECT_GE(fromSnapshotAfter, kFrames - kEventFrame - 4);
-    EXPECT_GE(apartBefore, kEventFrame - 4);
-    EXPECT_GE(apartAfter, kFrames - kEventFrame - 4);
   }
 }
 

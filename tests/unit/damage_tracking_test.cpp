@@ -1,7 +1,6 @@
 // Redrawing only what changed must give every frame exactly the pixels of drawing it whole: the
 // title scene for a thousand frames, two processes from one start (one redrawing what changed,
-// one drawing everything), compared pixel for pixel. The cube turns every frame and is drawn
-// last, so most frames draw it over a snapshot of the items before it.
+// one drawing everything), compared pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -53,7 +52,7 @@ TEST(DamageTracking, TitleSceneFramesEqualDrawingThemWhole) {
   }
   close(pipe_fds[1]);
   std::vector<uint32_t> expected(static_cast<size_t>(shot::kWidth) * shot::kHeight);
-  int differing = 0, firstDiffering = 0, redrawnLess = 0, cubeApart = 0;
+  int differing = 0, firstDiffering = 0, redrawnLess = 0;
   for (int frame = 1; frame <= kFrames; ++frame) {
     const shot::Frame tracked = NextFrame(renderer);
     ASSERT_EQ(tracked.pixels.size(), expected.size()) << "frame " << frame;
@@ -63,7 +62,6 @@ TEST(DamageTracking, TitleSceneFramesEqualDrawingThemWhole) {
       if (differing++ == 0) firstDiffering = frame;
     }
     redrawnLess += soft::RedrawnArea(device) < static_cast<int64_t>(expected.size());
-    cubeApart += soft::LastItemApart(device);
   }
   close(pipe_fds[0]);
   int status = 0;
@@ -72,8 +70,6 @@ TEST(DamageTracking, TitleSceneFramesEqualDrawingThemWhole) {
   EXPECT_EQ(differing, 0) << "the first of them: frame " << firstDiffering;
   // Tracking did track: most frames were not drawn whole.
   EXPECT_GT(redrawnLess, kFrames / 2);
-  // The cube, drawn last and turning every frame, went over the pictures kept from under it.
-  EXPECT_GT(cubeApart, kFrames / 2);
 }
 
 }  // namespace
