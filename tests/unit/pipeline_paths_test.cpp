@@ -11,6 +11,7 @@
 #include "support/pipeline_canvas.h"
 #include "soft/pipeline/draw_context.h"
 #include "soft/pipeline/primitive_drawing.h"
+#include "soft/pipeline/triangle_planes.h"
 #include "soft/pipeline/vertex_processing.h"
 
 namespace {
@@ -220,8 +221,7 @@ int Differences(const std::vector<T>& a, const std::vector<T>& b) {
 }
 
 // Draws the triangles with the given fill mode through ctx, as DrawPrimitive would.
-void DrawAll(const pl::DrawContext& ctx, bool asLines) {
-  const std::vector<Vertex>& v = Triangles();
+void DrawAll(const pl::DrawContext& ctx, bool asLines, const std::vector<Vertex>& v = Triangles()) {
   const soft::VertexInput input{reinterpret_cast<const uint8_t*>(v.data()), UINT(sizeof(Vertex)),
                                 kFvf, UINT(v.size())};
   pl::ClipVertex c[3];
@@ -253,6 +253,56 @@ TEST_P(PipelinePaths, GiveThePixelsAndDepthsOfTheGeneralPath) {
     EXPECT_EQ(Differences(fast.depth, general.depth), 0) << row.name;
     const int drawn = Differences(fast.colour, Patterned().colour);
     EXPECT_EQ(drawn > 0, row.draws) << row.name << ": " << drawn << " pixels drawn";
+  }
+}
+
+// A right triangle with its texture stretched along x only, `texelsPerPixel` of SmallMipped's
+// level 0 to a pixel: its level of detail is log2 of that all over.
+std::vector<Vertex> Stretched(float texelsPerPixel) {
+  constexpr float kLeft = 4, kTop = 4, kSide = 48;
+  const float u = texelsPerPixel * kSide / float(SmallMipped().levels[0].width);
+  return {{kLeft, kTop, 0.2f, 1, 0xFFFFFFFF, 0, 0, 0},
+          {kLeft + kSide, kTop, 0.2f, 1, 0xFFFFFFFF, 0, u, 0},
+          {kLeft, kTop + kSide, 0.2f, 1, 0xFFFFFFFF, 0, 0, 0.5f}};
+}
+
+// Just under one texel per pixel the triangle is shown magnified throughout and drawn by the
+// one-level loop; just over it, the levels' blend begins and only the mip-mapped path serves.
+// Either way every pixel is the general path's.
+TEST(PipelineMagnification, TheOneLevelLoopServesUpToOneTexelPerPixel) {
+  struct Scale {
+    float texelsPerPixel;
+    bool magnified;
+  };
+  const Scale kScales[] = {{0.5f, true},   {0.8f, true},   {0.97f, true},
+                           {1.03f, false}, {1.25f, false}, {2.0f, false}};
+  for (const Scale& scale : kScales) {
+    SCOPED_TRACE(scale.texelsPerPixel);
+    soft::DeviceState state = pipeline_test::PlainState(kWidth, kHeight);
+    Textured(state, SmallMipped(), D3DTEXF_LINEAR);
+    Canvas fast = Patterned(), general = Patterned();
+    const soft::RenderTarget fastTarget = fast.Target(), generalTarget = general.Target();
+    const pl::DrawContext fastCtx = pl::MakeDrawContext(state, fastTarget, kFvf);
+    pl::DrawContext generalCtx = pl::MakeDrawContext(state, generalTarget, kFvf);
+    generalCtx.path = pl::GeneralPixelPath();
+    const std::vector<Vertex> triangle = Stretched(scale.texelsPerPixel);
+    pl::ScreenVertex corners[3];
+    const pl::ScreenVertex* v[3];
+    float xs[3], ys[3];
+    for (int k = 0; k < 3; ++k) {
+      corners[k].x = xs[k] = triangle[k].x;
+      corners[k].y = ys[k] = triangle[k].y;
+      corners[k].attr[pl::kTexAttr] = triangle[k].u;
+      corners[k].attr[pl::kTexAttr + 1] = triangle[k].v;
+      v[k] = &corners[k];
+    }
+    pl::TrianglePlanes planes;
+    ASSERT_TRUE(pl::MakePlanes(v, pl::kMaxAttrs, planes));
+    EXPECT_EQ(pl::Stage0MagnifiedThroughout(fastCtx, planes, xs, ys), scale.magnified);
+    DrawAll(fastCtx, false, triangle);
+    DrawAll(generalCtx, false, triangle);
+    EXPECT_EQ(Differences(fast.colour, general.colour), 0);
+    EXPECT_GT(Differences(fast.colour, Patterned().colour), 0);
   }
 }
 

@@ -125,11 +125,11 @@ bool Stage0MagnifiedThroughout(const DrawContext& ctx, const TrianglePlanes& p, 
   constexpr double kRounding = 1.0 / (1 << 20);
   const double slackU = u.magnitude * kRounding, slackV = v.magnitude * kRounding;
   const PixelLevel& base = s.sampler.texture->levels[0];
-  // hypot(a, b) ≤ |a| + |b|: a footprint below 1 has a negative log2, so magnification.
+  // hypot(a, b) ≤ |a| + |b|: a footprint below 1 has a negative log2, so magnification. The
+  // last factor covers the rounding of hypot and of the products.
   const double footX = (u.stepX + slackU) * base.width + (v.stepX + slackV) * base.height;
   const double footY = (u.stepY + slackU) * base.width + (v.stepY + slackV) * base.height;
-  constexpr double kLimit = 0.5;
-  return std::max(footX, footY) * (1.0 + kRounding) < kLimit;
+  return std::max(footX, footY) * (1.0 + kRounding) < 1.0;
 }
 
 }  // namespace soft::pipeline

@@ -29,8 +29,9 @@ void FillLods(const DrawContext& ctx, const TrianglePlanes& p, double x, double 
 
 // True when stage 0's level of detail, as FillLods computes it, stays at or below 0 (the
 // texture magnified) for every pixel of the triangle with corners xs, ys inside scissor; false
-// when that cannot be shown. The bound is far from tight: a texture seen at no less than half
-// a texel per pixel passes.
+// when that cannot be shown. The bound is nearly tight for a texture stretched along one axis
+// without perspective, and looser for others: each texel step is bounded by the sum of its
+// parts rather than their hypotenuse, and 1/w by its least value over the triangle's box.
 bool Stage0MagnifiedThroughout(const DrawContext& ctx, const TrianglePlanes& p, const float xs[3],
                                const float ys[3]);
 
