@@ -4,16 +4,19 @@
 // test or meet their own depth again, samples at and beyond a texture's edges (and far beyond,
 // where a lane falls back to the one-pixel sampler) in every addressing mode, and lines in every
 // octant, with and without their last pixel. The depth buffer's rows are longer than the colour
-// buffer's, as a target may have them.
+// buffer's, as a target may have them. Both builds of the loops run: the AVX2 one (where the
+// processor and the build have it) and the SSE2 one.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "support/pipeline_canvas.h"
 #include "soft/pipeline/draw_context.h"
 #include "soft/pipeline/primitive_drawing.h"
+#include "soft/pipeline/quads_avx2.h"
 #include "soft/pipeline/vertex_processing.h"
 
 namespace {
@@ -188,10 +191,24 @@ int Differences(const std::vector<T>& a, const std::vector<T>& b) {
   return n;
 }
 
-class PipelineQuads : public ::testing::TestWithParam<bool> {};
+// Which primitives, and through which build of the loops: the AVX2 one (where the processor and
+// the build have it) or the SSE2 one.
+struct Run {
+  bool lines, avx2;
+};
+
+// The build of the quad loops for the test's length.
+class QuadBuild {
+ public:
+  explicit QuadBuild(bool avx2) { pl::SetQuadsInAvx2(avx2); }
+  ~QuadBuild() { pl::SetQuadsInAvx2(true); }
+};
+
+class PipelineQuads : public ::testing::TestWithParam<Run> {};
 
 TEST_P(PipelineQuads, GiveThePixelsAndDepthsOfTheOnePixelPath) {
-  const bool asLines = GetParam();
+  const bool asLines = GetParam().lines;
+  const QuadBuild build(GetParam().avx2);
   const std::vector<Vertex> primitives = asLines ? Lines() : Triangles();
   for (const Case& row : kCases) {
     soft::TextureData texture = Texture(row.format);
@@ -228,7 +245,12 @@ TEST_P(PipelineQuads, GiveThePixelsAndDepthsOfTheOnePixelPath) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(TrianglesAndLines, PipelineQuads, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Lines" : "Triangles"; });
+INSTANTIATE_TEST_SUITE_P(TrianglesAndLines, PipelineQuads,
+                         ::testing::Values(Run{false, true}, Run{false, false}, Run{true, true},
+                                           Run{true, false}),
+                         [](const auto& info) {
+                           return std::string(info.param.lines ? "Lines" : "Triangles") +
+                                  (info.param.avx2 ? "" : "InSse2");
+                         });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "soft/pipeline/line_quads_sse2.h"
+#include "soft/pipeline/quads_avx2.h"
 #include "soft/pipeline/line_rasterizer.h"
 #include "soft/pipeline/span_shading.h"
 
@@ -83,6 +84,10 @@ struct LineKernel {
 #if defined(__SSE2__)
   static void DrawModulated(const DrawContext& ctx, const ScreenVertex& a, const ScreenVertex& b,
                             bool lastPixel) {
+    if (QuadsInAvx2()) {
+      DrawLineInAvx2(D, W, ctx, a, b, lastPixel);
+      return;
+    }
     quad::DrawModulatedLine<D, W>(ctx, a, b, lastPixel);
   }
 #endif

@@ -13,6 +13,7 @@
 #include "soft/pipeline/texel_quad_sse2.h"
 
 namespace soft::pipeline::quad {
+inline namespace ZANTOLO_QUAD_ISA {
 
 // Four pixels of a line: their coordinates, their t as RasterizeLine gives it, and which lanes
 // are pixels at all.
@@ -227,6 +228,7 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
   });
 }
 
+}  // namespace ZANTOLO_QUAD_ISA
 }  // namespace soft::pipeline::quad
 
 #endif

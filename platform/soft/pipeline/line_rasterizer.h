@@ -33,9 +33,11 @@ struct LineWalk {
   float LineT(double t) const { return static_cast<float>(reversed ? 1.0 - t : t); }
 };
 
-// False when the line has no pixel to visit (non-finite or far-out ends, empty scissor).
-inline bool SetupLine(float x0, float y0, float x1, float y1, const PixelRect& scissor,
-                      bool lastPixel, LineWalk& w) {
+// False when the line has no pixel to visit (non-finite or far-out ends, empty scissor). Always
+// inlined: see Blend in pixel_ops.h.
+[[gnu::always_inline]] inline bool SetupLine(float x0, float y0, float x1, float y1,
+                                             const PixelRect& scissor, bool lastPixel,
+                                             LineWalk& w) {
   constexpr double kMaxCoordinate = double{1 << 20};
   const float coords[] = {x0, y0, x1, y1};
   for (float c : coords) {

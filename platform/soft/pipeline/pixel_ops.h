@@ -144,9 +144,11 @@ inline uint32_t CombineChannel(DWORD op, uint32_t s, uint32_t fs, uint32_t d, ui
 }
 
 // src: ARGB; dest: the X8R8G8B8 pixel; the result has 0xFF in its top byte. src and dest
-// factors must already have gone through ResolveBothFactors.
-inline uint32_t Blend(DWORD op, DWORD srcFactor, DWORD destFactor, uint32_t constant, uint32_t src,
-                      uint32_t dest) {
+// factors must already have gone through ResolveBothFactors. Always inlined, as are the other
+// helpers the quad loops call: their AVX2 build (quads_avx2.cpp) must not leave behind a copy
+// of its own that other files could link to.
+[[gnu::always_inline]] inline uint32_t Blend(DWORD op, DWORD srcFactor, DWORD destFactor,
+                                             uint32_t constant, uint32_t src, uint32_t dest) {
   const uint32_t sa = AlphaOf(src);
   uint32_t out = kOpaqueAlpha;
   for (int shift = 0; shift < 24; shift += 8) {
@@ -180,8 +182,8 @@ inline uint32_t ApplyWriteMask(uint32_t writeMask, uint32_t value, uint32_t dest
 }
 
 // The whole chain for one pixel; depth may be null when there is no depth buffer.
-inline void WritePixel(const PixelOps& ops, uint32_t src, uint16_t z, uint32_t* colour,
-                       uint16_t* depth) {
+[[gnu::always_inline]] inline void WritePixel(const PixelOps& ops, uint32_t src, uint16_t z,
+                                              uint32_t* colour, uint16_t* depth) {
   if (ops.alphaTest && !Compare(ops.alphaFunc, AlphaOf(src), ops.alphaRef)) return;
   if (ops.depthTest) {
     if (!Compare(ops.depthFunc, z, *depth)) return;

@@ -15,6 +15,7 @@
 #include "soft/pipeline/texel_quad_sse2.h"
 
 namespace soft::pipeline::quad {
+inline namespace ZANTOLO_QUAD_ISA {
 
 // Which lanes of `bits`, lowest first: for (int b = bits; b; b = NextLane(b)) … FirstLane(b).
 inline int FirstLane(int bits) {
@@ -115,6 +116,7 @@ inline void WriteColourRun(const PixelOps& ops, __m128i src, int lanes, uint32_t
   }
 }
 
+}  // namespace ZANTOLO_QUAD_ISA
 }  // namespace soft::pipeline::quad
 
 #endif

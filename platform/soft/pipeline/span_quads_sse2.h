@@ -11,44 +11,42 @@
 #include <algorithm>
 
 #include "soft/pipeline/pixel_quad_sse2.h"
+#include "soft/pipeline/quad_doubles.h"
+#include "soft/pipeline/quad_isa.h"
 #include "soft/pipeline/texel_quad_sse2.h"
 #include "soft/pipeline/triangle_planes.h"
 #include "soft/pipeline/triangle_rasterizer.h"
 
 namespace soft::pipeline::quad {
+inline namespace ZANTOLO_QUAD_ISA {
 
-// x − x0 of a quad's pixels, two to a register.
-struct QuadX {
-  __m128d low, high;
-};
+// x − x0 of a quad's pixels.
+using QuadX = Doubles4;
 
-// One plane at two pixels of a row at once.
+// One plane at the four pixels of a quad.
 struct PlaneLanes {
-  __m128d base, dx, dy;
+  Doubles4 base, dx, dy;
 
   explicit PlaneLanes(const Plane& p)
-      : base(_mm_set1_pd(p.base)), dx(_mm_set1_pd(p.dx)), dy(_mm_set1_pd(p.dy)) {}
+      : base(Broadcast(p.base)), dx(Broadcast(p.dx)), dy(Broadcast(p.dy)) {}
 
-  __m128d RowTerm(__m128d dyRow) const { return _mm_mul_pd(dy, dyRow); }
-  __m128d At(__m128d dx2, __m128d row) const {
-    return _mm_add_pd(_mm_add_pd(base, _mm_mul_pd(dx, dx2)), row);
-  }
-  // (At · w) rounded to float, for the four pixels of a quad.
-  __m128 Corrected(const QuadX& x, __m128d row, __m128d wLow, __m128d wHigh) const {
-    return _mm_movelh_ps(_mm_cvtpd_ps(_mm_mul_pd(At(x.low, row), wLow)),
-                         _mm_cvtpd_ps(_mm_mul_pd(At(x.high, row), wHigh)));
+  Doubles4 RowTerm(Doubles4 dyRow) const { return Mul(dy, dyRow); }
+  Doubles4 At(const QuadX& x, Doubles4 row) const { return Add(Add(base, Mul(dx, x)), row); }
+  // (At · w) rounded to float.
+  __m128 Corrected(const QuadX& x, Doubles4 row, Doubles4 w) const {
+    return ToFloats(Mul(At(x, row), w));
   }
 };
 
 // 1/(1/w), or 0 where 1/w is 0.
-inline __m128d Reciprocal(__m128d rhw) {
-  return _mm_and_pd(_mm_cmpneq_pd(rhw, _mm_setzero_pd()), _mm_div_pd(_mm_set1_pd(1.0), rhw));
+inline Doubles4 Reciprocal(Doubles4 rhw) {
+  return And(NotEqual(rhw, Broadcast(0.0)), Div(Broadcast(1.0), rhw));
 }
 
 class ModulatedSpans {
  public:
   struct Row {
-    __m128d z, rhw, diffuse[kTinted], specular[kTinted], u, v;
+    Doubles4 z, rhw, diffuse[kTinted], specular[kTinted], u, v;
   };
 
   ModulatedSpans(const DrawContext& ctx, const TrianglePlanes& p)
@@ -67,7 +65,7 @@ class ModulatedSpans {
         hasTexSet_(ctx.stages.stages[0].texSet < ctx.vertex.texSetCount) {}
 
   Row RowAt(int py) const {
-    const __m128d d = _mm_set1_pd(static_cast<double>(py) - y0_);
+    const Doubles4 d = Broadcast(static_cast<double>(py) - y0_);
     Row r;
     r.z = z_.RowTerm(d);
     r.rhw = rhw_.RowTerm(d);
@@ -81,30 +79,24 @@ class ModulatedSpans {
   }
 
   QuadX At(int px) const {
-    const __m128d x0 = _mm_set1_pd(x0_);
-    return {_mm_sub_pd(_mm_cvtepi32_pd(_mm_set_epi32(0, 0, px + 1, px)), x0),
-            _mm_sub_pd(_mm_cvtepi32_pd(_mm_set_epi32(0, 0, px + 3, px + 2)), x0)};
+    return Sub(FromInts(_mm_set_epi32(px + 3, px + 2, px + 1, px)), Broadcast(x0_));
   }
 
-  __m128 Depth(const Row& r, const QuadX& x) const {
-    return _mm_movelh_ps(_mm_cvtpd_ps(z_.At(x.low, r.z)), _mm_cvtpd_ps(z_.At(x.high, r.z)));
-  }
+  __m128 Depth(const Row& r, const QuadX& x) const { return ToFloats(z_.At(x, r.z)); }
 
   template <bool WithAlpha>
   __m128i Colours(const Row& r, const QuadX& x, int lanes) const {
-    const __m128d wLow = Reciprocal(rhw_.At(x.low, r.rhw));
-    const __m128d wHigh = Reciprocal(rhw_.At(x.high, r.rhw));
-    const auto channels = [&](const PlaneLanes* planes, const __m128d* rows) {
-      return Channels{planes[0].Corrected(x, rows[0], wLow, wHigh),
-                      planes[1].Corrected(x, rows[1], wLow, wHigh),
-                      planes[2].Corrected(x, rows[2], wLow, wHigh)};
+    const Doubles4 w = Reciprocal(rhw_.At(x, r.rhw));
+    const auto channels = [&](const PlaneLanes* planes, const Doubles4* rows) {
+      return Channels{planes[0].Corrected(x, rows[0], w), planes[1].Corrected(x, rows[1], w),
+                      planes[2].Corrected(x, rows[2], w)};
     };
     const Channels tint = channels(tint_, r.diffuse);
     Channels added;
     if (addSpecular_) added = channels(added_, r.specular);
     // A set the vertices do not have reads as 0, whatever w is.
-    const __m128 u = hasTexSet_ ? u_.Corrected(x, r.u, wLow, wHigh) : _mm_setzero_ps();
-    const __m128 v = hasTexSet_ ? v_.Corrected(x, r.v, wLow, wHigh) : _mm_setzero_ps();
+    const __m128 u = hasTexSet_ ? u_.Corrected(x, r.u, w) : _mm_setzero_ps();
+    const __m128 v = hasTexSet_ ? v_.Corrected(x, r.v, w) : _mm_setzero_ps();
     return texels_.Modulate<WithAlpha>(u, v, tint, addSpecular_ ? &added : nullptr, lanes);
   }
 
@@ -160,6 +152,7 @@ void DrawModulatedSpans(const DrawContext& ctx, const TrianglePlanes& p, const f
   });
 }
 
+}  // namespace ZANTOLO_QUAD_ISA
 }  // namespace soft::pipeline::quad
 
 #endif

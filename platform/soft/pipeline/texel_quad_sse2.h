@@ -12,9 +12,12 @@
 #include <bit>
 #include <cstdint>
 
+#include "soft/pipeline/quad_doubles.h"
+#include "soft/pipeline/quad_isa.h"
 #include "soft/pipeline/texture_sampler.h"
 
 namespace soft::pipeline::quad {
+inline namespace ZANTOLO_QUAD_ISA {
 
 constexpr int kLanes = 4;
 constexpr int kAllLanes = (1 << kLanes) - 1;
@@ -44,11 +47,6 @@ inline __m128i FloorPair(__m128d x) {
   return _mm_cvttpd_epi32(_mm_sub_pd(truncated, above));
 }
 
-// Two 64-bit lane masks as the four 32-bit lanes of a pair of pairs.
-inline int PairBits(__m128d low, __m128d high) {
-  return _mm_movemask_pd(low) | (_mm_movemask_pd(high) << 2);
-}
-
 class TexelQuad {
  public:
   explicit TexelQuad(const LevelSampler& sampler)
@@ -58,10 +56,10 @@ class TexelQuad {
         width_(direct_ ? sampler.level->width : 1),
         height_(direct_ ? sampler.level->height : 1),
         texels_(direct_ ? sampler.level->texels.data() : nullptr),
-        scaleU_(_mm_set1_pd(static_cast<double>(width_))),
-        scaleV_(_mm_set1_pd(static_cast<double>(height_))),
-        endU_(_mm_set1_pd(static_cast<double>(width_) * kFixedOne)),
-        endV_(_mm_set1_pd(static_cast<double>(height_) * kFixedOne)),
+        scaleU_(Broadcast(static_cast<double>(width_))),
+        scaleV_(Broadcast(static_cast<double>(height_))),
+        endU_(Broadcast(static_cast<double>(width_) * kFixedOne)),
+        endV_(Broadcast(static_cast<double>(height_) * kFixedOne)),
         alpha_(_mm_set1_epi32(static_cast<int>(sampler.opaque ? kOpaqueAlpha : 0u))),
         border_(_mm_set1_epi32(static_cast<int>(sampler.border))),
         width16_(_mm_set1_epi32(static_cast<int>(width_))),
@@ -163,16 +161,12 @@ class TexelQuad {
 
   // The texel positions of each lane in 1/256 texel, as SampleNear takes them, with the lanes
   // whose four texels lie within one texel of the level (the others go through Sample).
-  static int Positions(__m128 coords, __m128d scale, __m128d end, __m128i& fixed) {
-    const __m128d half = _mm_set1_pd(0.5), one = _mm_set1_pd(kFixedOne);
-    const __m128d low = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(_mm_cvtps_pd(coords), scale), half), one);
-    const __m128d high = _mm_mul_pd(
-        _mm_sub_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(coords, coords)), scale), half), one);
+  static int Positions(__m128 coords, Doubles4 scale, Doubles4 end, __m128i& fixed) {
+    const Doubles4 p =
+        Mul(Sub(Mul(FromFloats(coords), scale), Broadcast(0.5)), Broadcast(kFixedOne));
     // floor(p) >> 8 in [−1, size) ⟺ −256 ≤ p < 256·size (false for NaN)
-    const __m128d first = _mm_set1_pd(-kFixedOne);
-    const int inside = PairBits(_mm_and_pd(_mm_cmpge_pd(low, first), _mm_cmplt_pd(low, end)),
-                                _mm_and_pd(_mm_cmpge_pd(high, first), _mm_cmplt_pd(high, end)));
-    fixed = _mm_unpacklo_epi64(FloorPair(low), FloorPair(high));
+    const int inside = LaneBits(And(AtLeast(p, Broadcast(-kFixedOne)), Below(p, end)));
+    fixed = Floor(p);
     return inside;
   }
 
@@ -254,11 +248,12 @@ class TexelQuad {
   bool direct_;
   int64_t width_, height_;
   const uint32_t* texels_;
-  __m128d scaleU_, scaleV_, endU_, endV_;
+  Doubles4 scaleU_, scaleV_, endU_, endV_;
   __m128i alpha_, border_, width16_, widthLess1_, heightLess1_, beforeU_, afterU_, beforeV_,
       afterV_;
 };
 
+}  // namespace ZANTOLO_QUAD_ISA
 }  // namespace soft::pipeline::quad
 
 #endif

@@ -52,7 +52,8 @@ struct LevelSampler {
   bool bilinear = false;
   int64_t beforeU = 0, afterU = 0, beforeV = 0, afterV = 0;
 
-  uint32_t Sample(float u, float v) const {
+  // Always inlined, as SampleNear is.
+  [[gnu::always_inline]] uint32_t Sample(float u, float v) const {
     const double s = static_cast<double>(u) * level->width;
     const double t = static_cast<double>(v) * level->height;
     if (bilinear) {
@@ -72,7 +73,8 @@ struct LevelSampler {
 
   // What SampleLevel gives at (s + 0.5, t + 0.5) when the four texels are at most one beyond
   // the level's edges.
-  std::optional<uint32_t> SampleNear(double s, double t) const {
+  // Always inlined: see Blend in pixel_ops.h.
+  [[gnu::always_inline]] std::optional<uint32_t> SampleNear(double s, double t) const {
     if (!(std::fabs(s) < kNearLimit) || !(std::fabs(t) < kNearLimit)) return std::nullopt;
     const int64_t fs = FloorToInt64(s * kBilinearOne);
     const int64_t ft = FloorToInt64(t * kBilinearOne);

@@ -1,5 +1,6 @@
 #include "soft/pipeline/triangle_drawing.h"
 
+#include "soft/pipeline/quads_avx2.h"
 #include "soft/pipeline/span_quads_sse2.h"
 #include "soft/pipeline/span_shading.h"
 #include "soft/pipeline/triangle_planes.h"
@@ -80,6 +81,10 @@ struct TriangleKernel {
 #if defined(__SSE2__)
   static void DrawModulated(const DrawContext& ctx, const TrianglePlanes& p, const float xs[3],
                             const float ys[3]) {
+    if (QuadsInAvx2()) {
+      DrawSpansInAvx2(D, W, ctx, p, xs, ys);
+      return;
+    }
     quad::DrawModulatedSpans<D, W>(ctx, p, xs, ys);
   }
 #endif

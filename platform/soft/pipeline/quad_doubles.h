@@ -1,0 +1,137 @@
+// Four doubles, one per pixel of a quad: one register where the file is built for AVX2, two
+// SSE2 registers otherwise. Either way every lane runs the same IEEE operations in the same
+// order, so the values are the same to the bit.
+#pragma once
+
+#if defined(__SSE2__)
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+#else
+#include <emmintrin.h>
+#endif
+
+#include "soft/pipeline/quad_isa.h"
+
+namespace soft::pipeline::quad {
+inline namespace ZANTOLO_QUAD_ISA {
+
+#if defined(__AVX2__)
+
+struct Doubles4 {
+  __m256d v;
+};
+
+inline Doubles4 Broadcast(double x) {
+  return {_mm256_set1_pd(x)};
+}
+inline Doubles4 Add(Doubles4 a, Doubles4 b) {
+  return {_mm256_add_pd(a.v, b.v)};
+}
+inline Doubles4 Sub(Doubles4 a, Doubles4 b) {
+  return {_mm256_sub_pd(a.v, b.v)};
+}
+inline Doubles4 Mul(Doubles4 a, Doubles4 b) {
+  return {_mm256_mul_pd(a.v, b.v)};
+}
+inline Doubles4 Div(Doubles4 a, Doubles4 b) {
+  return {_mm256_div_pd(a.v, b.v)};
+}
+inline Doubles4 And(Doubles4 a, Doubles4 b) {
+  return {_mm256_and_pd(a.v, b.v)};
+}
+// All-ones lanes where a ≠ b or either is NaN, as cmpneqpd gives.
+inline Doubles4 NotEqual(Doubles4 a, Doubles4 b) {
+  return {_mm256_cmp_pd(a.v, b.v, _CMP_NEQ_UQ)};
+}
+// All-ones lanes where a ≥ b, a < b, a > b; none where either is NaN.
+inline Doubles4 AtLeast(Doubles4 a, Doubles4 b) {
+  return {_mm256_cmp_pd(a.v, b.v, _CMP_GE_OS)};
+}
+inline Doubles4 Below(Doubles4 a, Doubles4 b) {
+  return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OS)};
+}
+inline Doubles4 Above(Doubles4 a, Doubles4 b) {
+  return {_mm256_cmp_pd(a.v, b.v, _CMP_GT_OS)};
+}
+inline int LaneBits(Doubles4 mask) {
+  return _mm256_movemask_pd(mask.v);
+}
+inline Doubles4 FromInts(__m128i i) {
+  return {_mm256_cvtepi32_pd(i)};
+}
+inline Doubles4 FromFloats(__m128 f) {
+  return {_mm256_cvtps_pd(f)};
+}
+// Rounded to float under the current rounding mode, and truncated to int32.
+inline __m128 ToFloats(Doubles4 a) {
+  return _mm256_cvtpd_ps(a.v);
+}
+inline __m128i Truncate(Doubles4 a) {
+  return _mm256_cvttpd_epi32(a.v);
+}
+
+#else
+
+struct Doubles4 {
+  __m128d low, high;
+};
+
+inline Doubles4 Broadcast(double x) {
+  return {_mm_set1_pd(x), _mm_set1_pd(x)};
+}
+inline Doubles4 Add(Doubles4 a, Doubles4 b) {
+  return {_mm_add_pd(a.low, b.low), _mm_add_pd(a.high, b.high)};
+}
+inline Doubles4 Sub(Doubles4 a, Doubles4 b) {
+  return {_mm_sub_pd(a.low, b.low), _mm_sub_pd(a.high, b.high)};
+}
+inline Doubles4 Mul(Doubles4 a, Doubles4 b) {
+  return {_mm_mul_pd(a.low, b.low), _mm_mul_pd(a.high, b.high)};
+}
+inline Doubles4 Div(Doubles4 a, Doubles4 b) {
+  return {_mm_div_pd(a.low, b.low), _mm_div_pd(a.high, b.high)};
+}
+inline Doubles4 And(Doubles4 a, Doubles4 b) {
+  return {_mm_and_pd(a.low, b.low), _mm_and_pd(a.high, b.high)};
+}
+inline Doubles4 NotEqual(Doubles4 a, Doubles4 b) {
+  return {_mm_cmpneq_pd(a.low, b.low), _mm_cmpneq_pd(a.high, b.high)};
+}
+inline Doubles4 AtLeast(Doubles4 a, Doubles4 b) {
+  return {_mm_cmpge_pd(a.low, b.low), _mm_cmpge_pd(a.high, b.high)};
+}
+inline Doubles4 Below(Doubles4 a, Doubles4 b) {
+  return {_mm_cmplt_pd(a.low, b.low), _mm_cmplt_pd(a.high, b.high)};
+}
+inline Doubles4 Above(Doubles4 a, Doubles4 b) {
+  return {_mm_cmpgt_pd(a.low, b.low), _mm_cmpgt_pd(a.high, b.high)};
+}
+inline int LaneBits(Doubles4 mask) {
+  return _mm_movemask_pd(mask.low) | (_mm_movemask_pd(mask.high) << 2);
+}
+inline Doubles4 FromInts(__m128i i) {
+  return {_mm_cvtepi32_pd(i), _mm_cvtepi32_pd(_mm_shuffle_epi32(i, _MM_SHUFFLE(3, 2, 3, 2)))};
+}
+inline Doubles4 FromFloats(__m128 f) {
+  return {_mm_cvtps_pd(f), _mm_cvtps_pd(_mm_movehl_ps(f, f))};
+}
+inline __m128 ToFloats(Doubles4 a) {
+  return _mm_movelh_ps(_mm_cvtpd_ps(a.low), _mm_cvtpd_ps(a.high));
+}
+inline __m128i Truncate(Doubles4 a) {
+  return _mm_unpacklo_epi64(_mm_cvttpd_epi32(a.low), _mm_cvttpd_epi32(a.high));
+}
+
+#endif
+
+// floor(x) of each lane as a 32-bit integer; x must lie within the int32 range.
+inline __m128i Floor(Doubles4 x) {
+  const Doubles4 truncated = FromInts(Truncate(x));
+  return Truncate(Sub(truncated, And(Above(truncated, x), Broadcast(1.0))));
+}
+
+}  // namespace ZANTOLO_QUAD_ISA
+}  // namespace soft::pipeline::quad
+
+#endif
