@@ -2,6 +2,7 @@
 // time: the pixels LineWalk gives, their depths tested together before any colour is made, and
 // the colours of those that pass made in lanes. Each lane runs the float operations of the
 // per-pixel line (start + delta · t, × w) in the same order.
+// Built for SSE2 everywhere and for AVX2 in quads_avx2.cpp (quad_isa.h).
 #pragma once
 
 #if defined(__SSE2__)

@@ -2,6 +2,7 @@
 // depths of a quad are tested before anything else is made of it, and a quad none of whose
 // pixels passes costs nothing more. Every lane evaluates its planes as the per-pixel loop does,
 // base + dx·(x − x0) + dy·(y − y0) in double precision in that order, then × w and to float.
+// Built for SSE2 everywhere and for AVX2 in quads_avx2.cpp (quad_isa.h).
 #pragma once
 
 #if defined(__SSE2__)
