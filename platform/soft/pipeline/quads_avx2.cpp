@@ -1,8 +1,7 @@
 // Built with AVX2 enabled (CMakeLists.txt). The four-pixel loops it includes are compiled into
 // the quad::avx2 namespace (quad_isa.h), so that none of their inline functions or templates
 // can take the place of the SSE2 copies the other files use; the helpers from elsewhere that
-// they call are all inlined here (tests/build_checks/avx2_symbols.sh
-// holds it to that).
+// they call are all inlined here, which tests/build_checks/avx2_symbols.sh holds it to.
 #define ZANTOLO_QUAD_ISA avx2
 
 #include "soft/pipeline/quads_avx2.h"
