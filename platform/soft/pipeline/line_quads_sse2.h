@@ -11,6 +11,7 @@
 
 #include "soft/pipeline/line_rasterizer.h"
 #include "soft/pipeline/pixel_quad_sse2.h"
+#include "soft/pipeline/quad_doubles.h"
 #include "soft/pipeline/texel_quad_sse2.h"
 
 namespace soft::pipeline::quad {
@@ -40,28 +41,22 @@ void RasterizeLineQuads(float x0, float y0, float x1, float y1, const PixelRect&
                         bool lastPixel, QuadFn&& quad) {
   LineWalk w;
   if (!SetupLine(x0, y0, x1, y1, scissor, lastPixel, w)) return;
-  const __m128d major0 = _mm_set1_pd(w.major0), dMajor = _mm_set1_pd(w.dMajor);
-  const __m128d minor0 = _mm_set1_pd(w.minor0), dMinor = _mm_set1_pd(w.dMinor);
-  const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
+  const Doubles4 major0 = Broadcast(w.major0), dMajor = Broadcast(w.dMajor);
+  const Doubles4 minor0 = Broadcast(w.minor0), dMinor = Broadcast(w.dMinor);
+  const Doubles4 zero = Broadcast(0.0), one = Broadcast(1.0), half = Broadcast(0.5);
   const __m128i minorLow = _mm_set1_epi32(w.minorLow), minorEnd = _mm_set1_epi32(w.minorEnd);
   const __m128i step = _mm_set_epi32(3, 2, 1, 0);
   // T(m): (m − major0) / dMajor clamped to [0, 1]; the quotient is never −0 or NaN here, where
   // maxpd and minpd agree with std::clamp.
-  const auto t = [&](int m) {
+  const auto t = [&](__m128i major) {
     if (w.dMajor == 0.0) return zero;
-    const __m128d m2 = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, m + 1, m));
-    return _mm_min_pd(_mm_max_pd(_mm_div_pd(_mm_sub_pd(m2, major0), dMajor), zero), one);
-  };
-  const auto lineT = [&](__m128d t2) {
-    return _mm_cvtpd_ps(w.reversed ? _mm_sub_pd(one, t2) : t2);
+    return Min(Max(Div(Sub(FromInts(major), major0), dMajor), zero), one);
   };
   LineQuad q;
   for (int m = w.first; m <= w.last; m += kLanes) {
-    const __m128d tLow = t(m), tHigh = t(m + 2);
-    const __m128i n = _mm_unpacklo_epi64(
-        FloorPair(_mm_add_pd(_mm_add_pd(minor0, _mm_mul_pd(tLow, dMinor)), half)),
-        FloorPair(_mm_add_pd(_mm_add_pd(minor0, _mm_mul_pd(tHigh, dMinor)), half)));
     const __m128i major = _mm_add_epi32(_mm_set1_epi32(m), step);
+    const Doubles4 t4 = t(major);
+    const __m128i n = Floor(Add(Add(minor0, Mul(t4, dMinor)), half));
     const __m128i inside = _mm_andnot_si128(
         _mm_or_si128(_mm_cmplt_epi32(n, minorLow),
                      _mm_or_si128(_mm_cmpgt_epi32(n, _mm_sub_epi32(minorEnd, _mm_set1_epi32(1))),
@@ -71,7 +66,7 @@ void RasterizeLineQuads(float x0, float y0, float x1, float y1, const PixelRect&
     if (q.lanes == 0) continue;
     q.x = w.xMajor ? major : n;
     q.y = w.xMajor ? n : major;
-    q.t = _mm_movelh_ps(lineT(tLow), lineT(tHigh));
+    q.t = ToFloats(w.reversed ? Sub(one, t4) : t4);
     quad(static_cast<const LineQuad&>(q));
   }
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "soft/pipeline/span_shading.h"
+#include "soft/pipeline/quad_isa.h"
 #include "soft/pipeline/texel_quad_sse2.h"
 
 namespace soft::pipeline::quad {

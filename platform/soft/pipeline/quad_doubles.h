@@ -40,6 +40,13 @@ inline Doubles4 Div(Doubles4 a, Doubles4 b) {
 inline Doubles4 And(Doubles4 a, Doubles4 b) {
   return {_mm256_and_pd(a.v, b.v)};
 }
+// The lesser and the greater lane by lane, b where either is NaN (as minpd and maxpd give).
+inline Doubles4 Min(Doubles4 a, Doubles4 b) {
+  return {_mm256_min_pd(a.v, b.v)};
+}
+inline Doubles4 Max(Doubles4 a, Doubles4 b) {
+  return {_mm256_max_pd(a.v, b.v)};
+}
 // All-ones lanes where a ≠ b or either is NaN, as cmpneqpd gives.
 inline Doubles4 NotEqual(Doubles4 a, Doubles4 b) {
   return {_mm256_cmp_pd(a.v, b.v, _CMP_NEQ_UQ)};
@@ -94,6 +101,12 @@ inline Doubles4 Div(Doubles4 a, Doubles4 b) {
 }
 inline Doubles4 And(Doubles4 a, Doubles4 b) {
   return {_mm_and_pd(a.low, b.low), _mm_and_pd(a.high, b.high)};
+}
+inline Doubles4 Min(Doubles4 a, Doubles4 b) {
+  return {_mm_min_pd(a.low, b.low), _mm_min_pd(a.high, b.high)};
+}
+inline Doubles4 Max(Doubles4 a, Doubles4 b) {
+  return {_mm_max_pd(a.low, b.low), _mm_max_pd(a.high, b.high)};
 }
 inline Doubles4 NotEqual(Doubles4 a, Doubles4 b) {
   return {_mm_cmpneq_pd(a.low, b.low), _mm_cmpneq_pd(a.high, b.high)};

@@ -40,13 +40,6 @@ inline int LaneBits(__m128i mask) {
   return _mm_movemask_ps(_mm_castsi128_ps(mask));
 }
 
-// floor(x) of each lane as a 32-bit integer; x must lie within the int32 range.
-inline __m128i FloorPair(__m128d x) {
-  const __m128d truncated = _mm_cvtepi32_pd(_mm_cvttpd_epi32(x));
-  const __m128d above = _mm_and_pd(_mm_cmpgt_pd(truncated, x), _mm_set1_pd(1.0));
-  return _mm_cvttpd_epi32(_mm_sub_pd(truncated, above));
-}
-
 class TexelQuad {
  public:
   explicit TexelQuad(const LevelSampler& sampler)
