@@ -22,44 +22,19 @@ struct Doubles4 {
   __m256d v;
 };
 
+// name(a, b): the packed-double operation `op` lane by lane, or the comparison that sets a
+// lane's bits where it holds (`sse` as SSE2 names it, `avx` as the predicate of vcmppd).
+#define ZANTOLO_LANEWISE(name, op)               \
+  inline Doubles4 name(Doubles4 a, Doubles4 b) { \
+    return {_mm256_##op##_pd(a.v, b.v)};         \
+  }
+#define ZANTOLO_COMPARE(name, sse, avx)          \
+  inline Doubles4 name(Doubles4 a, Doubles4 b) { \
+    return {_mm256_cmp_pd(a.v, b.v, avx)};       \
+  }
+
 inline Doubles4 Broadcast(double x) {
   return {_mm256_set1_pd(x)};
-}
-inline Doubles4 Add(Doubles4 a, Doubles4 b) {
-  return {_mm256_add_pd(a.v, b.v)};
-}
-inline Doubles4 Sub(Doubles4 a, Doubles4 b) {
-  return {_mm256_sub_pd(a.v, b.v)};
-}
-inline Doubles4 Mul(Doubles4 a, Doubles4 b) {
-  return {_mm256_mul_pd(a.v, b.v)};
-}
-inline Doubles4 Div(Doubles4 a, Doubles4 b) {
-  return {_mm256_div_pd(a.v, b.v)};
-}
-inline Doubles4 And(Doubles4 a, Doubles4 b) {
-  return {_mm256_and_pd(a.v, b.v)};
-}
-// The lesser and the greater lane by lane, b where either is NaN (as minpd and maxpd give).
-inline Doubles4 Min(Doubles4 a, Doubles4 b) {
-  return {_mm256_min_pd(a.v, b.v)};
-}
-inline Doubles4 Max(Doubles4 a, Doubles4 b) {
-  return {_mm256_max_pd(a.v, b.v)};
-}
-// All-ones lanes where a ≠ b or either is NaN, as cmpneqpd gives.
-inline Doubles4 NotEqual(Doubles4 a, Doubles4 b) {
-  return {_mm256_cmp_pd(a.v, b.v, _CMP_NEQ_UQ)};
-}
-// All-ones lanes where a ≥ b, a < b, a > b; none where either is NaN.
-inline Doubles4 AtLeast(Doubles4 a, Doubles4 b) {
-  return {_mm256_cmp_pd(a.v, b.v, _CMP_GE_OS)};
-}
-inline Doubles4 Below(Doubles4 a, Doubles4 b) {
-  return {_mm256_cmp_pd(a.v, b.v, _CMP_LT_OS)};
-}
-inline Doubles4 Above(Doubles4 a, Doubles4 b) {
-  return {_mm256_cmp_pd(a.v, b.v, _CMP_GT_OS)};
 }
 inline int LaneBits(Doubles4 mask) {
   return _mm256_movemask_pd(mask.v);
@@ -84,41 +59,14 @@ struct Doubles4 {
   __m128d low, high;
 };
 
+#define ZANTOLO_LANEWISE(name, op)                                       \
+  inline Doubles4 name(Doubles4 a, Doubles4 b) {                         \
+    return {_mm_##op##_pd(a.low, b.low), _mm_##op##_pd(a.high, b.high)}; \
+  }
+#define ZANTOLO_COMPARE(name, sse, avx) ZANTOLO_LANEWISE(name, sse)
+
 inline Doubles4 Broadcast(double x) {
   return {_mm_set1_pd(x), _mm_set1_pd(x)};
-}
-inline Doubles4 Add(Doubles4 a, Doubles4 b) {
-  return {_mm_add_pd(a.low, b.low), _mm_add_pd(a.high, b.high)};
-}
-inline Doubles4 Sub(Doubles4 a, Doubles4 b) {
-  return {_mm_sub_pd(a.low, b.low), _mm_sub_pd(a.high, b.high)};
-}
-inline Doubles4 Mul(Doubles4 a, Doubles4 b) {
-  return {_mm_mul_pd(a.low, b.low), _mm_mul_pd(a.high, b.high)};
-}
-inline Doubles4 Div(Doubles4 a, Doubles4 b) {
-  return {_mm_div_pd(a.low, b.low), _mm_div_pd(a.high, b.high)};
-}
-inline Doubles4 And(Doubles4 a, Doubles4 b) {
-  return {_mm_and_pd(a.low, b.low), _mm_and_pd(a.high, b.high)};
-}
-inline Doubles4 Min(Doubles4 a, Doubles4 b) {
-  return {_mm_min_pd(a.low, b.low), _mm_min_pd(a.high, b.high)};
-}
-inline Doubles4 Max(Doubles4 a, Doubles4 b) {
-  return {_mm_max_pd(a.low, b.low), _mm_max_pd(a.high, b.high)};
-}
-inline Doubles4 NotEqual(Doubles4 a, Doubles4 b) {
-  return {_mm_cmpneq_pd(a.low, b.low), _mm_cmpneq_pd(a.high, b.high)};
-}
-inline Doubles4 AtLeast(Doubles4 a, Doubles4 b) {
-  return {_mm_cmpge_pd(a.low, b.low), _mm_cmpge_pd(a.high, b.high)};
-}
-inline Doubles4 Below(Doubles4 a, Doubles4 b) {
-  return {_mm_cmplt_pd(a.low, b.low), _mm_cmplt_pd(a.high, b.high)};
-}
-inline Doubles4 Above(Doubles4 a, Doubles4 b) {
-  return {_mm_cmpgt_pd(a.low, b.low), _mm_cmpgt_pd(a.high, b.high)};
 }
 inline int LaneBits(Doubles4 mask) {
   return _mm_movemask_pd(mask.low) | (_mm_movemask_pd(mask.high) << 2);
@@ -137,6 +85,24 @@ inline __m128i Truncate(Doubles4 a) {
 }
 
 #endif
+
+ZANTOLO_LANEWISE(Add, add)
+ZANTOLO_LANEWISE(Sub, sub)
+ZANTOLO_LANEWISE(Mul, mul)
+ZANTOLO_LANEWISE(Div, div)
+ZANTOLO_LANEWISE(And, and)
+// The lesser and the greater lane by lane, b where either is NaN (as minpd and maxpd give).
+ZANTOLO_LANEWISE(Min, min)
+ZANTOLO_LANEWISE(Max, max)
+// All-ones lanes where a ≠ b or either is NaN.
+ZANTOLO_COMPARE(NotEqual, cmpneq, _CMP_NEQ_UQ)
+// All-ones lanes where a ≥ b, a < b, a > b; none where either is NaN.
+ZANTOLO_COMPARE(AtLeast, cmpge, _CMP_GE_OS)
+ZANTOLO_COMPARE(Below, cmplt, _CMP_LT_OS)
+ZANTOLO_COMPARE(Above, cmpgt, _CMP_GT_OS)
+
+#undef ZANTOLO_COMPARE
+#undef ZANTOLO_LANEWISE
 
 // floor(x) of each lane as a 32-bit integer; x must lie within the int32 range.
 inline __m128i Floor(Doubles4 x) {
