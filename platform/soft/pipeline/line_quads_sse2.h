@@ -1,8 +1,8 @@
 // Lines of stage 0's texture × the interpolated colours, four steps along the major axis at a
 // time: the pixels LineWalk gives, their depths tested together before any colour is made, and
-// the colours of those that pass made in lanes. Each lane runs the float operations of the
-// per-pixel line (start + delta · t, × w) in the same order.
-// Built for SSE2 everywhere and for AVX2 in quads_avx2.cpp (quad_isa.h).
+// the colours of those that pass made a wide register at a time (quad_lanes.h). Each lane runs the
+// float operations of the per-pixel line (start + delta · t, × w) in the same order. Built for SSE2
+// everywhere and for AVX2 in quads_avx2.cpp (quad_isa.h).
 #pragma once
 
 #if defined(__SSE2__)
@@ -12,6 +12,7 @@
 #include "soft/pipeline/line_rasterizer.h"
 #include "soft/pipeline/pixel_quad_sse2.h"
 #include "soft/pipeline/quad_doubles.h"
+#include "soft/pipeline/quad_lanes.h"
 #include "soft/pipeline/texel_quad_sse2.h"
 
 namespace soft::pipeline::quad {
@@ -71,18 +72,19 @@ void RasterizeLineQuads(float x0, float y0, float x1, float y1, const PixelRect&
   }
 }
 
-// start + delta · t of one value along a line, four pixels a register.
+// start + delta · t of one value along a line, a wide register's pixels at a time.
 struct LineLanes {
-  __m128 start, delta;
+  Floats start, delta;
 
-  LineLanes(float a, float b) : start(_mm_set1_ps(a)), delta(_mm_set1_ps(b - a)) {}
-  __m128 At(__m128 t) const { return _mm_add_ps(start, _mm_mul_ps(delta, t)); }
+  LineLanes(float a, float b) : start(FloatsOf(a)), delta(FloatsOf(b - a)) {}
+  Floats At(Floats t) const { return Add(start, Mul(delta, t)); }
 };
 
 class ModulatedLineQuads {
  public:
   ModulatedLineQuads(const DrawContext& ctx, const ScreenVertex& a, const ScreenVertex& b)
-      : z_(a.z, b.z),
+      : zStart_(_mm_set1_ps(a.z)),
+        zDelta_(_mm_set1_ps(b.z - a.z)),
         rhw_(a.rhw, b.rhw),
         tint_{Attr(a, b, kDiffuseAttr + 2), Attr(a, b, kDiffuseAttr + 1), Attr(a, b, kDiffuseAttr)},
         added_{Attr(a, b, kSpecularAttr + 2), Attr(a, b, kSpecularAttr + 1),
@@ -93,23 +95,23 @@ class ModulatedLineQuads {
         addSpecular_(ctx.stages.specularAdd),
         hasTexSet_(ctx.stages.stages[0].texSet < ctx.vertex.texSetCount) {}
 
-  __m128 Depth(__m128 t) const { return z_.At(t); }
+  // The depths of a quad of pixels.
+  __m128 Depth(__m128 t) const { return _mm_add_ps(zStart_, _mm_mul_ps(zDelta_, t)); }
 
   template <bool WithAlpha>
-  __m128i Colours(__m128 t, int lanes) const {
-    const __m128 rhw = rhw_.At(t);
-    const __m128 w =
-        _mm_and_ps(_mm_cmpneq_ps(rhw, _mm_setzero_ps()), _mm_div_ps(_mm_set1_ps(1.0f), rhw));
+  Ints Colours(Floats t, int lanes) const {
+    const Floats rhw = rhw_.At(t);
+    const Floats zero = FloatsOf(0.0f);
+    const Floats w = And(NotEqual(rhw, zero), Div(FloatsOf(1.0f), rhw));
     const auto channels = [&](const LineLanes* c) {
-      return Channels{_mm_mul_ps(c[0].At(t), w), _mm_mul_ps(c[1].At(t), w),
-                      _mm_mul_ps(c[2].At(t), w)};
+      return Channels{Mul(c[0].At(t), w), Mul(c[1].At(t), w), Mul(c[2].At(t), w)};
     };
     const Channels tint = channels(tint_);
     Channels added;
     if (addSpecular_) added = channels(added_);
     // A set the vertices do not have reads as 0, whatever w is.
-    const __m128 u = hasTexSet_ ? _mm_mul_ps(u_.At(t), w) : _mm_setzero_ps();
-    const __m128 v = hasTexSet_ ? _mm_mul_ps(v_.At(t), w) : _mm_setzero_ps();
+    const Floats u = hasTexSet_ ? Mul(u_.At(t), w) : zero;
+    const Floats v = hasTexSet_ ? Mul(v_.At(t), w) : zero;
     return texels_.Modulate<WithAlpha>(u, v, tint, addSpecular_ ? &added : nullptr, lanes);
   }
 
@@ -124,14 +126,15 @@ class ModulatedLineQuads {
                                         : LineLanes(0.0f, 0.0f);
   }
 
-  LineLanes z_, rhw_, tint_[kTinted], added_[kTinted], u_, v_;
+  __m128 zStart_, zDelta_;
+  LineLanes rhw_, tint_[kTinted], added_[kTinted], u_, v_;
   TexelQuad texels_;
   bool addSpecular_, hasTexSet_;
 };
 
-// The pixels of a line that passed the depth test, waiting in lanes until four are there: the
-// colours are then made for a full quad. A line visits each pixel once, so writing a colour a
-// few pixels later reads the same destination.
+// The pixels of a line that passed the depth test, waiting in lanes until a wide register's
+// worth are there: the colours are then made for all of them at once. A line visits each pixel
+// once, so writing a colour a few pixels later reads the same destination.
 template <bool kAlpha, ColourWrite W>
 class WaitingPixels {
  public:
@@ -141,24 +144,23 @@ class WaitingPixels {
   void Add(float t, uint32_t* colour) {
     t_[count_] = t;
     colour_[count_] = colour;
-    if (++count_ == kLanes) Flush();
+    if (++count_ == kWideLanes) Flush();
   }
 
  private:
   void Flush() {
     if (count_ == 0) return;
     // Lanes past count_ hold earlier pixels' t: their colours are made and left unwritten.
-    alignas(16) uint32_t src[kLanes];
-    _mm_store_si128(reinterpret_cast<__m128i*>(src),
-                    line_.Colours<kAlpha>(_mm_load_ps(t_), (1 << count_) - 1));
+    alignas(sizeof(Ints)) uint32_t src[kWideLanes];
+    Store(src, line_.Colours<kAlpha>(LoadFloats(t_), (1 << count_) - 1));
     for (int i = 0; i < count_; ++i) WriteColour<W>(ops_, src[i], colour_[i]);
     count_ = 0;
   }
 
   const ModulatedLineQuads& line_;
   const PixelOps& ops_;
-  alignas(16) float t_[kLanes] = {};
-  uint32_t* colour_[kLanes] = {};
+  alignas(sizeof(Floats)) float t_[kWideLanes] = {};
+  uint32_t* colour_[kWideLanes] = {};
   int count_ = 0;
 };
 
@@ -210,8 +212,8 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
         return;
       }
     }
-    alignas(16) uint32_t src[kLanes];
-    _mm_store_si128(reinterpret_cast<__m128i*>(src), line.Colours<kAlpha>(q.t, pass));
+    alignas(sizeof(Ints)) uint32_t src[kWideLanes];
+    Store(src, line.Colours<kAlpha>(Widen(q.t), pass));
     for (int bits = pass; bits != 0; bits = NextLane(bits)) {
       const int i = FirstLane(bits);
       if constexpr (D == DepthOrder::kAfterAlphaTest) {

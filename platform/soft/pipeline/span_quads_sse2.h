@@ -1,7 +1,8 @@
-// Triangle spans of stage 0's texture × the interpolated colours, four pixels a step: the
-// depths of a quad are tested before anything else is made of it, and a quad none of whose
-// pixels passes costs nothing more. Every lane evaluates its planes as the per-pixel loop does,
-// base + dx·(x − x0) + dy·(y − y0) in double precision in that order, then × w and to float.
+// Triangle spans of stage 0's texture × the interpolated colours, a wide register's pixels a
+// step (quad_lanes.h): the depths of each quad are tested before anything else is made of it,
+// and a step none of whose pixels passes costs nothing more. Every lane evaluates its planes as
+// the per-pixel loop does, base + dx·(x − x0) + dy·(y − y0) in double precision in that order,
+// then × w and to float.
 // Built for SSE2 everywhere and for AVX2 in quads_avx2.cpp (quad_isa.h).
 #pragma once
 
@@ -14,6 +15,7 @@
 #include "soft/pipeline/pixel_quad_sse2.h"
 #include "soft/pipeline/quad_doubles.h"
 #include "soft/pipeline/quad_isa.h"
+#include "soft/pipeline/quad_lanes.h"
 #include "soft/pipeline/texel_quad_sse2.h"
 #include "soft/pipeline/triangle_planes.h"
 #include "soft/pipeline/triangle_rasterizer.h"
@@ -85,19 +87,28 @@ class ModulatedSpans {
 
   __m128 Depth(const Row& r, const QuadX& x) const { return ToFloats(z_.At(x, r.z)); }
 
+  // The colours of the kWideLanes pixels from px on.
   template <bool WithAlpha>
-  __m128i Colours(const Row& r, const QuadX& x, int lanes) const {
-    const Doubles4 w = Reciprocal(rhw_.At(x, r.rhw));
+  Ints Colours(const Row& r, int px, int lanes) const {
+    QuadX x[kQuadsWide];
+    Doubles4 w[kQuadsWide];
+    for (int q = 0; q < kQuadsWide; ++q) {
+      x[q] = At(px + q * kLanes);
+      w[q] = Reciprocal(rhw_.At(x[q], r.rhw));
+    }
+    const auto corrected = [&](const PlaneLanes& plane, Doubles4 row) {
+      return JoinFloats([&](int q) { return plane.Corrected(x[q], row, w[q]); });
+    };
     const auto channels = [&](const PlaneLanes* planes, const Doubles4* rows) {
-      return Channels{planes[0].Corrected(x, rows[0], w), planes[1].Corrected(x, rows[1], w),
-                      planes[2].Corrected(x, rows[2], w)};
+      return Channels{corrected(planes[0], rows[0]), corrected(planes[1], rows[1]),
+                      corrected(planes[2], rows[2])};
     };
     const Channels tint = channels(tint_, r.diffuse);
     Channels added;
     if (addSpecular_) added = channels(added_, r.specular);
     // A set the vertices do not have reads as 0, whatever w is.
-    const __m128 u = hasTexSet_ ? u_.Corrected(x, r.u, w) : _mm_setzero_ps();
-    const __m128 v = hasTexSet_ ? v_.Corrected(x, r.v, w) : _mm_setzero_ps();
+    const Floats u = hasTexSet_ ? corrected(u_, r.u) : FloatsOf(0.0f);
+    const Floats v = hasTexSet_ ? corrected(v_, r.v) : FloatsOf(0.0f);
     return texels_.Modulate<WithAlpha>(u, v, tint, addSpecular_ ? &added : nullptr, lanes);
   }
 
@@ -113,7 +124,12 @@ class ModulatedSpans {
   bool addSpecular_, hasTexSet_;
 };
 
-// Every covered pixel of the triangle through the pixel operations, a quad at a time.
+// The lanes of a step's quad q, from the step's lane bits.
+inline int QuadLanes(int wideLanes, int q) {
+  return (wideLanes >> (q * kLanes)) & kAllLanes;
+}
+
+// Every covered pixel of the triangle through the pixel operations, a step at a time.
 template <DepthOrder D, ColourWrite W>
 void DrawModulatedSpans(const DrawContext& ctx, const TrianglePlanes& p, const float xs[3],
                         const float ys[3]) {
@@ -128,26 +144,46 @@ void DrawModulatedSpans(const DrawContext& ctx, const TrianglePlanes& p, const f
     uint16_t* depths = D == DepthOrder::kNone || target.depth == nullptr
                            ? nullptr
                            : target.depth + static_cast<size_t>(py) * target.depthPitch;
-    for (int px = begin; px < end; px += kLanes) {
-      const int count = std::min(kLanes, end - px);
-      const int lanes = LeadingLanes(count);
-      const QuadX x = spans.At(px);
+    // Each quad of the step from `at` on that has a lane in wideLanes, with its first pixel.
+    const auto eachQuad = [&](int at, int wideLanes, const auto& quad) {
+      for (int q = 0; q < kQuadsWide; ++q) {
+        const int lanes = QuadLanes(wideLanes, q);
+        if (lanes != 0) quad(q, at + q * kLanes, lanes);
+      }
+    };
+    const auto writeColours = [&](Ints src, int at, int wideLanes) {
+      eachQuad(at, wideLanes, [&](int q, int px, int lanes) {
+        WriteColourRun<W>(ops, QuadOf(src, q), lanes, colours + px);
+      });
+    };
+    for (int at = begin; at < end; at += kWideLanes) {
+      const int covered = LeadingLanes(std::min(kWideLanes, end - at));
       if constexpr (D == DepthOrder::kNone) {
-        WriteColourRun<W>(ops, spans.Colours<kAlpha>(row, x, lanes), lanes, colours + px);
+        writeColours(spans.Colours<kAlpha>(row, at, covered), at, covered);
       } else if constexpr (D == DepthOrder::kFirst) {
-        const __m128i z = QuantizeDepths(spans.Depth(row, x));
-        const int pass = depthTest.Pass(z, LoadDepthRun(depths + px, count), lanes);
+        int pass = 0;
+        eachQuad(at, covered, [&](int q, int px, int lanes) {
+          const __m128i z = QuantizeDepths(spans.Depth(row, spans.At(px)));
+          const int passed =
+              depthTest.Pass(z, LoadDepthRun(depths + px, std::min(kLanes, end - px)), lanes);
+          if (passed != 0 && ops.depthWrite) WriteDepthRun(z, passed, depths + px);
+          pass |= passed << (q * kLanes);
+        });
         if (pass == 0) continue;
-        if (ops.depthWrite) WriteDepthRun(z, pass, depths + px);
-        WriteColourRun<W>(ops, spans.Colours<kAlpha>(row, x, pass), pass, colours + px);
+        writeColours(spans.Colours<kAlpha>(row, at, pass), at, pass);
       } else {
-        alignas(16) uint32_t z[kLanes], src[kLanes];
-        _mm_store_si128(reinterpret_cast<__m128i*>(z), QuantizeDepths(spans.Depth(row, x)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(src), spans.Colours<kAlpha>(row, x, lanes));
-        for (int i = 0; i < count; ++i) {
-          WritePixel(ops, src[i], static_cast<uint16_t>(z[i]), colours + px + i,
-                     depths != nullptr ? depths + px + i : nullptr);
-        }
+        alignas(sizeof(Ints)) uint32_t src[kWideLanes];
+        Store(src, spans.Colours<kAlpha>(row, at, covered));
+        eachQuad(at, covered, [&](int q, int px, int lanes) {
+          alignas(16) uint32_t z[kLanes];
+          _mm_store_si128(reinterpret_cast<__m128i*>(z),
+                          QuantizeDepths(spans.Depth(row, spans.At(px))));
+          for (int b = lanes; b != 0; b = NextLane(b)) {
+            const int i = FirstLane(b);
+            WritePixel(ops, src[q * kLanes + i], static_cast<uint16_t>(z[i]), colours + px + i,
+                       depths != nullptr ? depths + px + i : nullptr);
+          }
+        });
       }
     }
   });

@@ -1,0 +1,222 @@
+// The widest float and int32 registers of the build, one pixel a lane: four pixels (one quad)
+// in SSE2, eight (two quads) where the file is built for AVX2. The colours of a quad loop are
+// made this wide, while its depths are tested a quad at a time. The operations are the packed
+// IEEE and integer ones of either width, so a lane holds the same bits either way.
+#pragma once
+
+#if defined(__SSE2__)
+
+#if defined(__AVX2__)
+#include <immintrin.h>
+#else
+#include <emmintrin.h>
+#endif
+
+#include <cstdint>
+
+#include "soft/pipeline/quad_isa.h"
+
+namespace soft::pipeline::quad {
+inline namespace ZANTOLO_QUAD_ISA {
+
+constexpr int kLanes = 4;  // a quad
+constexpr int kAllLanes = (1 << kLanes) - 1;
+
+#if defined(__AVX2__)
+using Floats = __m256;
+using Ints = __m256i;
+#define ZANTOLO_WIDE(op) _mm256_##op
+#define ZANTOLO_WIDE_BITS(op) _mm256_##op##_si256
+#else
+using Floats = __m128;
+using Ints = __m128i;
+#define ZANTOLO_WIDE(op) _mm_##op
+#define ZANTOLO_WIDE_BITS(op) _mm_##op##_si128
+#endif
+
+constexpr int kWideLanes = static_cast<int>(sizeof(Floats) / sizeof(float));
+constexpr int kQuadsWide = kWideLanes / kLanes;
+constexpr int kAllWideLanes = (1 << kWideLanes) - 1;
+
+inline Floats FloatsOf(float x) {
+  return ZANTOLO_WIDE(set1_ps)(x);
+}
+inline Ints IntsOf(int32_t x) {
+  return ZANTOLO_WIDE(set1_epi32)(x);
+}
+
+inline Floats Add(Floats a, Floats b) {
+  return ZANTOLO_WIDE(add_ps)(a, b);
+}
+inline Floats Sub(Floats a, Floats b) {
+  return ZANTOLO_WIDE(sub_ps)(a, b);
+}
+inline Floats Mul(Floats a, Floats b) {
+  return ZANTOLO_WIDE(mul_ps)(a, b);
+}
+inline Floats Div(Floats a, Floats b) {
+  return ZANTOLO_WIDE(div_ps)(a, b);
+}
+// b where either is NaN, as minps and maxps give.
+inline Floats Min(Floats a, Floats b) {
+  return ZANTOLO_WIDE(min_ps)(a, b);
+}
+inline Floats Max(Floats a, Floats b) {
+  return ZANTOLO_WIDE(max_ps)(a, b);
+}
+// All-ones lanes where a ≠ b or either is NaN.
+inline Floats NotEqual(Floats a, Floats b) {
+#if defined(__AVX2__)
+  return _mm256_cmp_ps(a, b, _CMP_NEQ_UQ);
+#else
+  return _mm_cmpneq_ps(a, b);
+#endif
+}
+inline Floats And(Floats a, Floats b) {
+  return ZANTOLO_WIDE(and_ps)(a, b);
+}
+
+inline Ints Add(Ints a, Ints b) {
+  return ZANTOLO_WIDE(add_epi32)(a, b);
+}
+inline Ints And(Ints a, Ints b) {
+  return ZANTOLO_WIDE_BITS(and)(a, b);
+}
+inline Ints Or(Ints a, Ints b) {
+  return ZANTOLO_WIDE_BITS(or)(a, b);
+}
+// ~a & b.
+inline Ints AndNot(Ints a, Ints b) {
+  return ZANTOLO_WIDE_BITS(andnot)(a, b);
+}
+// All-ones lanes where a > b, a < b, a = b (signed).
+inline Ints Greater(Ints a, Ints b) {
+  return ZANTOLO_WIDE(cmpgt_epi32)(a, b);
+}
+inline Ints Less(Ints a, Ints b) {
+  return Greater(b, a);
+}
+inline Ints Equal(Ints a, Ints b) {
+  return ZANTOLO_WIDE(cmpeq_epi32)(a, b);
+}
+// Where `when` is all ones, yes; elsewhere no.
+inline Ints Pick(Ints when, Ints yes, Ints no) {
+  return Or(And(when, yes), AndNot(when, no));
+}
+template <int kBits>
+Ints ShiftLeft(Ints a) {
+  return ZANTOLO_WIDE(slli_epi32)(a, kBits);
+}
+template <int kBits>
+Ints ShiftRight(Ints a) {
+  return ZANTOLO_WIDE(srli_epi32)(a, kBits);
+}
+template <int kBits>
+Ints ShiftRightSigned(Ints a) {
+  return ZANTOLO_WIDE(srai_epi32)(a, kBits);
+}
+// The low 16 bits of a × the low 16 bits of b, both signed (pmaddwd, with the high halves 0).
+inline Ints MultiplyLow16(Ints a, Ints b) {
+  return ZANTOLO_WIDE(madd_epi16)(a, b);
+}
+inline Floats ToFloats(Ints a) {
+  return ZANTOLO_WIDE(cvtepi32_ps)(a);
+}
+inline Ints Truncate(Floats a) {
+  return ZANTOLO_WIDE(cvttps_epi32)(a);
+}
+
+// Loads and stores of whole registers, at addresses aligned to their size.
+inline void Store(int32_t* to, Ints a) {
+  ZANTOLO_WIDE_BITS(store)(reinterpret_cast<Ints*>(to), a);
+}
+inline void Store(uint32_t* to, Ints a) {
+  ZANTOLO_WIDE_BITS(store)(reinterpret_cast<Ints*>(to), a);
+}
+inline void Store(float* to, Floats a) {
+  ZANTOLO_WIDE(store_ps)(to, a);
+}
+inline Ints LoadInts(const uint32_t* from) {
+  return ZANTOLO_WIDE_BITS(load)(reinterpret_cast<const Ints*>(from));
+}
+inline Floats LoadFloats(const float* from) {
+  return ZANTOLO_WIDE(load_ps)(from);
+}
+
+// The lanes set in bits, as all-ones lanes, and back.
+inline Ints WideLaneMask(int bits) {
+#if defined(__AVX2__)
+  const Ints lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+#else
+  const Ints lane = _mm_setr_epi32(1, 2, 4, 8);
+#endif
+  return Equal(And(IntsOf(bits), lane), lane);
+}
+inline int WideLaneBits(Ints mask) {
+#if defined(__AVX2__)
+  return _mm256_movemask_ps(_mm256_castsi256_ps(mask));
+#else
+  return _mm_movemask_ps(_mm_castsi128_ps(mask));
+#endif
+}
+
+// The lanes of a quad set in bits, as all-ones lanes, and back.
+inline __m128i LaneMask(int bits) {
+  const __m128i lane = _mm_set_epi32(8, 4, 2, 1);
+  return _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(bits), lane), lane);
+}
+inline int LaneBits(__m128i mask) {
+  return _mm_movemask_ps(_mm_castsi128_ps(mask));
+}
+
+// Quad q (a constant) of a wide register, and a wide register made of quad(0), quad(1), ….
+inline __m128 QuadOf(Floats f, int q) {
+#if defined(__AVX2__)
+  return q == 0 ? _mm256_castps256_ps128(f) : _mm256_extractf128_ps(f, 1);
+#else
+  static_cast<void>(q);  // the only quad
+  return f;
+#endif
+}
+inline __m128i QuadOf(Ints i, int q) {
+#if defined(__AVX2__)
+  return q == 0 ? _mm256_castsi256_si128(i) : _mm256_extracti128_si256(i, 1);
+#else
+  static_cast<void>(q);
+  return i;
+#endif
+}
+// A quad in the first lanes of a wide register, the others 0.
+inline Floats Widen(__m128 quad) {
+#if defined(__AVX2__)
+  return _mm256_zextps128_ps256(quad);
+#else
+  return quad;
+#endif
+}
+template <class QuadFn>
+Floats JoinFloats(QuadFn&& quad) {
+#if defined(__AVX2__)
+  const __m128 low = quad(0);
+  return _mm256_set_m128(quad(1), low);
+#else
+  return quad(0);
+#endif
+}
+template <class QuadFn>
+Ints JoinInts(QuadFn&& quad) {
+#if defined(__AVX2__)
+  const __m128i low = quad(0);
+  return _mm256_set_m128i(quad(1), low);
+#else
+  return quad(0);
+#endif
+}
+
+#undef ZANTOLO_WIDE_BITS
+#undef ZANTOLO_WIDE
+
+}  // namespace ZANTOLO_QUAD_ISA
+}  // namespace soft::pipeline::quad
+
+#endif
