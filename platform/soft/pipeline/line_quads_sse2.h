@@ -9,6 +9,8 @@
 
 #include <emmintrin.h>
 
+#include <bit>
+
 #include "soft/pipeline/line_rasterizer.h"
 #include "soft/pipeline/pixel_quad_sse2.h"
 #include "soft/pipeline/quad_doubles.h"
@@ -138,29 +140,40 @@ class ModulatedLineQuads {
 template <bool kAlpha, ColourWrite W>
 class WaitingPixels {
  public:
-  WaitingPixels(const ModulatedLineQuads& line, const PixelOps& ops) : line_(line), ops_(ops) {}
-  ~WaitingPixels() { Flush(); }
+  WaitingPixels(const ModulatedLineQuads& line, const PixelOps& ops, uint32_t* colour)
+      : line_(line), ops_(ops), colour_(colour) {}
+  ~WaitingPixels() {
+    if (count_ != 0) Flush(count_);
+  }
 
-  void Add(float t, uint32_t* colour) {
-    t_[count_] = t;
-    colour_[count_] = colour;
-    if (++count_ == kWideLanes) Flush();
+  // The lanes of `pass`, with their t and their offsets from the target's first pixel.
+  void Add(__m128 t, __m128i offsets, int pass) {
+    PackLanes(t, pass, t_ + count_);
+    PackLanes(offsets, pass, at_ + count_);
+    count_ += std::popcount(static_cast<unsigned>(pass));
+    if (count_ < kWideLanes) return;
+    Flush(kWideLanes);
+    // The lanes packed past a full register start the next one.
+    count_ -= kWideLanes;
+    _mm_store_ps(t_, _mm_load_ps(t_ + kWideLanes));
+    _mm_store_si128(reinterpret_cast<__m128i*>(at_),
+                    _mm_load_si128(reinterpret_cast<const __m128i*>(at_ + kWideLanes)));
   }
 
  private:
-  void Flush() {
-    if (count_ == 0) return;
-    // Lanes past count_ hold earlier pixels' t: their colours are made and left unwritten.
+  void Flush(int count) {
+    // Lanes past count hold earlier pixels' t: their colours are made and left unwritten.
     alignas(sizeof(Ints)) uint32_t src[kWideLanes];
-    Store(src, line_.Colours<kAlpha>(LoadFloats(t_), (1 << count_) - 1));
-    for (int i = 0; i < count_; ++i) WriteColour<W>(ops_, src[i], colour_[i]);
-    count_ = 0;
+    Store(src, line_.Colours<kAlpha>(LoadFloats(t_), (1 << count) - 1));
+    for (int i = 0; i < count; ++i) WriteColour<W>(ops_, src[i], colour_ + at_[i]);
   }
 
   const ModulatedLineQuads& line_;
   const PixelOps& ops_;
-  alignas(sizeof(Floats)) float t_[kWideLanes] = {};
-  uint32_t* colour_[kWideLanes] = {};
+  uint32_t* const colour_;
+  // A full register's lanes and a quad's more, which a quad packed in last may reach into.
+  alignas(sizeof(Floats)) float t_[kWideLanes + kLanes] = {};
+  alignas(sizeof(Ints)) uint32_t at_[kWideLanes + kLanes] = {};
   int count_ = 0;
 };
 
@@ -177,7 +190,7 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
   const bool depthAtColour = target.depthPitch == target.colorPitch;
   const __m128i colourPitch = _mm_set1_epi32(target.colorPitch);
   const __m128i depthPitch = _mm_set1_epi32(target.depthPitch);
-  WaitingPixels<kAlpha, W> waiting(line, ops);
+  WaitingPixels<kAlpha, W> waiting(line, ops, target.color);
   RasterizeLineQuads(a.x, a.y, b.x, b.y, ctx.viewport.scissor, lastPixel, [&](const LineQuad& q) {
     // Lanes that are no pixel stand at offset 0, so that all four depths load without a branch.
     const __m128i keep = LaneMask(q.lanes);
@@ -202,13 +215,13 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
                                         : _mm_setzero_si128();
         pass = depthTest.Pass(quantized, stored, q.lanes);
         if (pass == 0) return;
-        alignas(16) float t[kLanes];
-        _mm_store_ps(t, q.t);
-        for (int bits = pass; bits != 0; bits = NextLane(bits)) {
-          const int i = FirstLane(bits);
-          if (hasDepth && ops.depthWrite) target.depth[depthAt[i]] = static_cast<uint16_t>(z[i]);
-          waiting.Add(t[i], target.color + colourAt[i]);
+        if (hasDepth && ops.depthWrite) {
+          for (int bits = pass; bits != 0; bits = NextLane(bits)) {
+            const int i = FirstLane(bits);
+            target.depth[depthAt[i]] = static_cast<uint16_t>(z[i]);
+          }
         }
+        waiting.Add(q.t, colourOffsets, pass);
         return;
       }
     }

@@ -169,6 +169,43 @@ inline int LaneBits(__m128i mask) {
   return _mm_movemask_ps(_mm_castsi128_ps(mask));
 }
 
+// The lanes of a quad set in bits, moved to the front lowest first and stored from `to` on: all
+// four lanes are written, the ones past the set lanes meaning nothing.
+struct PackOrder {
+  alignas(16) int32_t lane[1 << kLanes][kLanes];
+  constexpr PackOrder() : lane{} {
+    for (int bits = 0; bits < (1 << kLanes); ++bits) {
+      int next = 0;
+      for (int i = 0; i < kLanes; ++i) {
+        if ((bits >> i & 1) != 0) lane[bits][next++] = i;
+      }
+    }
+  }
+};
+inline constexpr PackOrder kPackOrder;
+
+inline void PackLanes(__m128 values, int bits, float* to) {
+#if defined(__AVX2__)
+  const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kPackOrder.lane[bits]));
+  _mm_storeu_ps(to, _mm_permutevar_ps(values, order));
+#else
+  alignas(16) float lanes[kLanes];
+  _mm_store_ps(lanes, values);
+  for (int i = 0; i < kLanes; ++i) to[i] = lanes[kPackOrder.lane[bits][i]];
+#endif
+}
+inline void PackLanes(__m128i values, int bits, uint32_t* to) {
+#if defined(__AVX2__)
+  const __m128i order = _mm_load_si128(reinterpret_cast<const __m128i*>(kPackOrder.lane[bits]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                   _mm_castps_si128(_mm_permutevar_ps(_mm_castsi128_ps(values), order)));
+#else
+  alignas(16) uint32_t lanes[kLanes];
+  _mm_store_si128(reinterpret_cast<__m128i*>(lanes), values);
+  for (int i = 0; i < kLanes; ++i) to[i] = lanes[kPackOrder.lane[bits][i]];
+#endif
+}
+
 // Quad q (a constant) of a wide register, and a wide register made of quad(0), quad(1), ….
 inline __m128 QuadOf(Floats f, int q) {
 #if defined(__AVX2__)
@@ -195,7 +232,7 @@ inline Floats Widen(__m128 quad) {
 #endif
 }
 template <class QuadFn>
-Floats JoinFloats(QuadFn&& quad) {
+[[gnu::always_inline]] inline Floats JoinFloats(QuadFn&& quad) {
 #if defined(__AVX2__)
   const __m128 low = quad(0);
   return _mm256_set_m128(quad(1), low);
@@ -204,7 +241,7 @@ Floats JoinFloats(QuadFn&& quad) {
 #endif
 }
 template <class QuadFn>
-Ints JoinInts(QuadFn&& quad) {
+[[gnu::always_inline]] inline Ints JoinInts(QuadFn&& quad) {
 #if defined(__AVX2__)
   const __m128i low = quad(0);
   return _mm256_set_m128i(quad(1), low);
