@@ -87,15 +87,21 @@ class ModulatedSpans {
 
   __m128 Depth(const Row& r, const QuadX& x) const { return ToFloats(z_.At(x, r.z)); }
 
-  // The colours of the kWideLanes pixels from px on.
-  template <bool WithAlpha>
-  Ints Colours(const Row& r, int px, int lanes) const {
+  // x − x0 of each quad of the kWideLanes pixels from px on.
+  struct Step {
     QuadX x[kQuadsWide];
+  };
+  Step StepAt(int px) const {
+    Step step;
+    for (int q = 0; q < kQuadsWide; ++q) step.x[q] = At(px + q * kLanes);
+    return step;
+  }
+
+  template <bool WithAlpha>
+  Ints Colours(const Row& r, const Step& step, int lanes) const {
+    const QuadX* x = step.x;
     Doubles4 w[kQuadsWide];
-    for (int q = 0; q < kQuadsWide; ++q) {
-      x[q] = At(px + q * kLanes);
-      w[q] = Reciprocal(rhw_.At(x[q], r.rhw));
-    }
+    for (int q = 0; q < kQuadsWide; ++q) w[q] = Reciprocal(rhw_.At(x[q], r.rhw));
     const auto corrected = [&](const PlaneLanes& plane, Doubles4 row) {
       return JoinFloats([&](int q) { return plane.Corrected(x[q], row, w[q]); });
     };
@@ -158,26 +164,27 @@ void DrawModulatedSpans(const DrawContext& ctx, const TrianglePlanes& p, const f
     };
     for (int at = begin; at < end; at += kWideLanes) {
       const int covered = LeadingLanes(std::min(kWideLanes, end - at));
+      const ModulatedSpans::Step step = spans.StepAt(at);
       if constexpr (D == DepthOrder::kNone) {
-        writeColours(spans.Colours<kAlpha>(row, at, covered), at, covered);
+        writeColours(spans.Colours<kAlpha>(row, step, covered), at, covered);
       } else if constexpr (D == DepthOrder::kFirst) {
         int pass = 0;
         eachQuad(at, covered, [&](int q, int px, int lanes) {
-          const __m128i z = QuantizeDepths(spans.Depth(row, spans.At(px)));
+          const __m128i z = QuantizeDepths(spans.Depth(row, step.x[q]));
           const int passed =
               depthTest.Pass(z, LoadDepthRun(depths + px, std::min(kLanes, end - px)), lanes);
           if (passed != 0 && ops.depthWrite) WriteDepthRun(z, passed, depths + px);
           pass |= passed << (q * kLanes);
         });
         if (pass == 0) continue;
-        writeColours(spans.Colours<kAlpha>(row, at, pass), at, pass);
+        writeColours(spans.Colours<kAlpha>(row, step, pass), at, pass);
       } else {
         alignas(sizeof(Ints)) uint32_t src[kWideLanes];
-        Store(src, spans.Colours<kAlpha>(row, at, covered));
+        Store(src, spans.Colours<kAlpha>(row, step, covered));
         eachQuad(at, covered, [&](int q, int px, int lanes) {
           alignas(16) uint32_t z[kLanes];
           _mm_store_si128(reinterpret_cast<__m128i*>(z),
-                          QuantizeDepths(spans.Depth(row, spans.At(px))));
+                          QuantizeDepths(spans.Depth(row, step.x[q])));
           for (int b = lanes; b != 0; b = NextLane(b)) {
             const int i = FirstLane(b);
             WritePixel(ops, src[q * kLanes + i], static_cast<uint16_t>(z[i]), colours + px + i,
