@@ -13,6 +13,7 @@
 
 #include "soft/pipeline/span_shading.h"
 #include "soft/pipeline/quad_isa.h"
+#include "soft/pipeline/quad_lanes.h"
 #include "soft/pipeline/texel_quad_sse2.h"
 
 namespace soft::pipeline::quad {
@@ -26,7 +27,7 @@ inline int NextLane(int bits) {
   return bits & (bits - 1);
 }
 
-// The first `count` lanes (count ≤ kLanes).
+// The first `count` lanes (count ≤ kWideLanes).
 inline int LeadingLanes(int count) {
   return (1 << count) - 1;
 }
