@@ -135,45 +135,61 @@ class ModulatedLineQuads {
 };
 
 // The pixels of a line that passed the depth test, waiting in lanes until a wide register's
-// worth are there: the colours are then made for all of them at once. A line visits each pixel
-// once, so writing a colour a few pixels later reads the same destination.
+// worth are there: their colours are then made for all of them at once, and their depths written
+// with them. A line visits each pixel once, so writing a pixel a few pixels later reads and
+// writes the same destination.
 template <bool kAlpha, ColourWrite W>
 class WaitingPixels {
  public:
-  WaitingPixels(const ModulatedLineQuads& line, const PixelOps& ops, uint32_t* colour)
-      : line_(line), ops_(ops), colour_(colour) {}
+  // depth: where passing depths are written, or null where they are not.
+  WaitingPixels(const ModulatedLineQuads& line, const PixelOps& ops, uint32_t* colour,
+                uint16_t* depth)
+      : line_(line), ops_(ops), colour_(colour), depth_(depth) {}
   ~WaitingPixels() {
     if (count_ != 0) Flush(count_);
   }
 
-  // The lanes of `pass`, with their t and their offsets from the target's first pixel.
-  void Add(__m128 t, __m128i offsets, int pass) {
+  // The lanes of `pass`: their t, their offsets into the colour and depth buffers, and their
+  // quantized depths.
+  void Add(__m128 t, __m128i colourAt, __m128i depthAt, __m128i z, int pass) {
     PackLanes(t, pass, t_ + count_);
-    PackLanes(offsets, pass, at_ + count_);
+    PackLanes(colourAt, pass, colourAt_ + count_);
+    if (depth_ != nullptr) {
+      PackLanes(depthAt, pass, depthAt_ + count_);
+      PackLanes(z, pass, z_ + count_);
+    }
     count_ += std::popcount(static_cast<unsigned>(pass));
     if (count_ < kWideLanes) return;
     Flush(kWideLanes);
     // The lanes packed past a full register start the next one.
     count_ -= kWideLanes;
     _mm_store_ps(t_, _mm_load_ps(t_ + kWideLanes));
-    _mm_store_si128(reinterpret_cast<__m128i*>(at_),
-                    _mm_load_si128(reinterpret_cast<const __m128i*>(at_ + kWideLanes)));
+    for (uint32_t* lanes : {colourAt_, depthAt_, z_}) {
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes),
+                      _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + kWideLanes)));
+    }
   }
 
  private:
   void Flush(int count) {
+    if (depth_ != nullptr) {
+      for (int i = 0; i < count; ++i) depth_[depthAt_[i]] = static_cast<uint16_t>(z_[i]);
+    }
     // Lanes past count hold earlier pixels' t: their colours are made and left unwritten.
     alignas(sizeof(Ints)) uint32_t src[kWideLanes];
     Store(src, line_.Colours<kAlpha>(LoadFloats(t_), (1 << count) - 1));
-    for (int i = 0; i < count; ++i) WriteColour<W>(ops_, src[i], colour_ + at_[i]);
+    for (int i = 0; i < count; ++i) WriteColour<W>(ops_, src[i], colour_ + colourAt_[i]);
   }
 
   const ModulatedLineQuads& line_;
   const PixelOps& ops_;
   uint32_t* const colour_;
+  uint16_t* const depth_;
   // A full register's lanes and a quad's more, which a quad packed in last may reach into.
   alignas(sizeof(Floats)) float t_[kWideLanes + kLanes] = {};
-  alignas(sizeof(Ints)) uint32_t at_[kWideLanes + kLanes] = {};
+  alignas(16) uint32_t colourAt_[kWideLanes + kLanes] = {};
+  alignas(16) uint32_t depthAt_[kWideLanes + kLanes] = {};
+  alignas(16) uint32_t z_[kWideLanes + kLanes] = {};
   int count_ = 0;
 };
 
@@ -190,18 +206,18 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
   const bool depthAtColour = target.depthPitch == target.colorPitch;
   const __m128i colourPitch = _mm_set1_epi32(target.colorPitch);
   const __m128i depthPitch = _mm_set1_epi32(target.depthPitch);
-  WaitingPixels<kAlpha, W> waiting(line, ops, target.color);
+  WaitingPixels<kAlpha, W> waiting(line, ops, target.color,
+                                   hasDepth && ops.depthWrite ? target.depth : nullptr);
   RasterizeLineQuads(a.x, a.y, b.x, b.y, ctx.viewport.scissor, lastPixel, [&](const LineQuad& q) {
     // Lanes that are no pixel stand at offset 0, so that all four depths load without a branch.
     const __m128i keep = LaneMask(q.lanes);
     const __m128i colourOffsets = _mm_and_si128(keep, PixelOffsets(q.x, q.y, colourPitch));
+    const __m128i depthOffsets = !hasDepth || depthAtColour
+                                     ? colourOffsets
+                                     : _mm_and_si128(keep, PixelOffsets(q.x, q.y, depthPitch));
     alignas(16) uint32_t colourAt[kLanes], depthAt[kLanes];
     _mm_store_si128(reinterpret_cast<__m128i*>(colourAt), colourOffsets);
-    if (hasDepth) {
-      _mm_store_si128(
-          reinterpret_cast<__m128i*>(depthAt),
-          depthAtColour ? colourOffsets : _mm_and_si128(keep, PixelOffsets(q.x, q.y, depthPitch)));
-    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(depthAt), depthOffsets);
     int pass = q.lanes;
     alignas(16) uint32_t z[kLanes];
     if constexpr (D != DepthOrder::kNone) {
@@ -214,14 +230,7 @@ void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const Scre
                                                         depth[depthAt[1]], depth[depthAt[0]])
                                         : _mm_setzero_si128();
         pass = depthTest.Pass(quantized, stored, q.lanes);
-        if (pass == 0) return;
-        if (hasDepth && ops.depthWrite) {
-          for (int bits = pass; bits != 0; bits = NextLane(bits)) {
-            const int i = FirstLane(bits);
-            target.depth[depthAt[i]] = static_cast<uint16_t>(z[i]);
-          }
-        }
-        waiting.Add(q.t, colourOffsets, pass);
+        if (pass != 0) waiting.Add(q.t, colourOffsets, depthOffsets, quantized, pass);
         return;
       }
     }
