@@ -36,7 +36,6 @@ using Ints = __m128i;
 
 constexpr int kWideLanes = static_cast<int>(sizeof(Floats) / sizeof(float));
 constexpr int kQuadsWide = kWideLanes / kLanes;
-constexpr int kAllWideLanes = (1 << kWideLanes) - 1;
 
 inline Floats FloatsOf(float x) {
   return ZANTOLO_WIDE(set1_ps)(x);
