@@ -44,25 +44,33 @@ inline Ints IntsOf(int32_t x) {
   return ZANTOLO_WIDE(set1_epi32)(x);
 }
 
-inline Floats Add(Floats a, Floats b) {
-  return ZANTOLO_WIDE(add_ps)(a, b);
-}
-inline Floats Sub(Floats a, Floats b) {
-  return ZANTOLO_WIDE(sub_ps)(a, b);
-}
-inline Floats Mul(Floats a, Floats b) {
-  return ZANTOLO_WIDE(mul_ps)(a, b);
-}
-inline Floats Div(Floats a, Floats b) {
-  return ZANTOLO_WIDE(div_ps)(a, b);
-}
+// name(a, b): the packed operation `op` of the build's width, lane by lane.
+#define ZANTOLO_WIDE_LANEWISE(T, name, op) \
+  inline T name(T a, T b) {                \
+    return op(a, b);                       \
+  }
+
+ZANTOLO_WIDE_LANEWISE(Floats, Add, ZANTOLO_WIDE(add_ps))
+ZANTOLO_WIDE_LANEWISE(Floats, Sub, ZANTOLO_WIDE(sub_ps))
+ZANTOLO_WIDE_LANEWISE(Floats, Mul, ZANTOLO_WIDE(mul_ps))
+ZANTOLO_WIDE_LANEWISE(Floats, Div, ZANTOLO_WIDE(div_ps))
+ZANTOLO_WIDE_LANEWISE(Floats, And, ZANTOLO_WIDE(and_ps))
 // b where either is NaN, as minps and maxps give.
-inline Floats Min(Floats a, Floats b) {
-  return ZANTOLO_WIDE(min_ps)(a, b);
-}
-inline Floats Max(Floats a, Floats b) {
-  return ZANTOLO_WIDE(max_ps)(a, b);
-}
+ZANTOLO_WIDE_LANEWISE(Floats, Min, ZANTOLO_WIDE(min_ps))
+ZANTOLO_WIDE_LANEWISE(Floats, Max, ZANTOLO_WIDE(max_ps))
+ZANTOLO_WIDE_LANEWISE(Ints, Add, ZANTOLO_WIDE(add_epi32))
+ZANTOLO_WIDE_LANEWISE(Ints, And, ZANTOLO_WIDE_BITS(and))
+ZANTOLO_WIDE_LANEWISE(Ints, Or, ZANTOLO_WIDE_BITS(or))
+// ~a & b.
+ZANTOLO_WIDE_LANEWISE(Ints, AndNot, ZANTOLO_WIDE_BITS(andnot))
+// All-ones lanes where a > b, a = b (signed).
+ZANTOLO_WIDE_LANEWISE(Ints, Greater, ZANTOLO_WIDE(cmpgt_epi32))
+ZANTOLO_WIDE_LANEWISE(Ints, Equal, ZANTOLO_WIDE(cmpeq_epi32))
+// The low 16 bits of a × the low 16 bits of b, both signed (pmaddwd, with the high halves 0).
+ZANTOLO_WIDE_LANEWISE(Ints, MultiplyLow16, ZANTOLO_WIDE(madd_epi16))
+
+#undef ZANTOLO_WIDE_LANEWISE
+
 // All-ones lanes where a ≠ b or either is NaN.
 inline Floats NotEqual(Floats a, Floats b) {
 #if defined(__AVX2__)
@@ -71,32 +79,9 @@ inline Floats NotEqual(Floats a, Floats b) {
   return _mm_cmpneq_ps(a, b);
 #endif
 }
-inline Floats And(Floats a, Floats b) {
-  return ZANTOLO_WIDE(and_ps)(a, b);
-}
-
-inline Ints Add(Ints a, Ints b) {
-  return ZANTOLO_WIDE(add_epi32)(a, b);
-}
-inline Ints And(Ints a, Ints b) {
-  return ZANTOLO_WIDE_BITS(and)(a, b);
-}
-inline Ints Or(Ints a, Ints b) {
-  return ZANTOLO_WIDE_BITS(or)(a, b);
-}
-// ~a & b.
-inline Ints AndNot(Ints a, Ints b) {
-  return ZANTOLO_WIDE_BITS(andnot)(a, b);
-}
-// All-ones lanes where a > b, a < b, a = b (signed).
-inline Ints Greater(Ints a, Ints b) {
-  return ZANTOLO_WIDE(cmpgt_epi32)(a, b);
-}
+// All-ones lanes where a < b (signed).
 inline Ints Less(Ints a, Ints b) {
   return Greater(b, a);
-}
-inline Ints Equal(Ints a, Ints b) {
-  return ZANTOLO_WIDE(cmpeq_epi32)(a, b);
 }
 // Where `when` is all ones, yes; elsewhere no.
 inline Ints Pick(Ints when, Ints yes, Ints no) {
@@ -114,10 +99,6 @@ template <int kBits>
 Ints ShiftRightSigned(Ints a) {
   return ZANTOLO_WIDE(srai_epi32)(a, kBits);
 }
-// The low 16 bits of a × the low 16 bits of b, both signed (pmaddwd, with the high halves 0).
-inline Ints MultiplyLow16(Ints a, Ints b) {
-  return ZANTOLO_WIDE(madd_epi16)(a, b);
-}
 inline Floats ToFloats(Ints a) {
   return ZANTOLO_WIDE(cvtepi32_ps)(a);
 }
@@ -126,9 +107,6 @@ inline Ints Truncate(Floats a) {
 }
 
 // Loads and stores of whole registers, at addresses aligned to their size.
-inline void Store(int32_t* to, Ints a) {
-  ZANTOLO_WIDE_BITS(store)(reinterpret_cast<Ints*>(to), a);
-}
 inline void Store(uint32_t* to, Ints a) {
   ZANTOLO_WIDE_BITS(store)(reinterpret_cast<Ints*>(to), a);
 }

@@ -201,14 +201,14 @@ class TexelQuad {
 
   // The texel at each lane's index, or the border colour where `border` is set.
   Ints Corner(Ints index, Ints border) const {
-    alignas(sizeof(Ints)) int32_t at[kWideLanes];
+    alignas(sizeof(Ints)) uint32_t at[kWideLanes];
     Store(at, index);
     return Pick(border, border_, Or(TexelsAt(at), alpha_));
   }
 
   // The texels at the lanes' indices as one register, built from values (not through memory
   // written a lane at a time, which the processor cannot forward to a whole-register read).
-  Ints TexelsAt(const int32_t* at) const {
+  Ints TexelsAt(const uint32_t* at) const {
     const auto texel = [&](int lane) { return static_cast<int>(texels_[at[lane]]); };
 #if defined(__AVX2__)
     return _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5), texel(6),
