@@ -5,12 +5,6 @@
 
 #if defined(__SSE2__)
 
-#if defined(__AVX2__)
-#include <immintrin.h>
-#else
-#include <emmintrin.h>
-#endif
-
 #include "soft/pipeline/quad_isa.h"
 
 namespace soft::pipeline::quad {

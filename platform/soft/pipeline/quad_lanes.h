@@ -6,12 +6,6 @@
 
 #if defined(__SSE2__)
 
-#if defined(__AVX2__)
-#include <immintrin.h>
-#else
-#include <emmintrin.h>
-#endif
-
 #include <cstdint>
 
 #include "soft/pipeline/quad_isa.h"
@@ -208,20 +202,20 @@ inline Floats Widen(__m128 quad) {
   return quad;
 #endif
 }
-template <class QuadFn>
-[[gnu::always_inline]] inline Floats JoinFloats(QuadFn&& quad) {
 #if defined(__AVX2__)
-  const __m128 low = quad(0);
-  return _mm256_set_m128(quad(1), low);
-#else
-  return quad(0);
-#endif
+[[gnu::always_inline]] inline Floats JoinHalves(__m128 low, __m128 high) {
+  return _mm256_set_m128(high, low);
 }
+[[gnu::always_inline]] inline Ints JoinHalves(__m128i low, __m128i high) {
+  return _mm256_set_m128i(high, low);
+}
+#endif
+// The wide register of the quads quad(0), quad(1), … (float or int32 lanes, as quad gives).
 template <class QuadFn>
-[[gnu::always_inline]] inline Ints JoinInts(QuadFn&& quad) {
+[[gnu::always_inline]] inline auto Join(QuadFn&& quad) {
 #if defined(__AVX2__)
-  const __m128i low = quad(0);
-  return _mm256_set_m128i(quad(1), low);
+  const auto low = quad(0);
+  return JoinHalves(low, quad(1));
 #else
   return quad(0);
 #endif

@@ -103,7 +103,7 @@ class ModulatedSpans {
     Doubles4 w[kQuadsWide];
     for (int q = 0; q < kQuadsWide; ++q) w[q] = Reciprocal(rhw_.At(x[q], r.rhw));
     const auto corrected = [&](const PlaneLanes& plane, Doubles4 row) {
-      return JoinFloats([&](int q) { return plane.Corrected(x[q], row, w[q]); });
+      return Join([&](int q) { return plane.Corrected(x[q], row, w[q]); });
     };
     const auto channels = [&](const PlaneLanes* planes, const Doubles4* rows) {
       return Channels{corrected(planes[0], rows[0]), corrected(planes[1], rows[1]),

@@ -132,7 +132,7 @@ class TexelQuad {
   // whose four texels lie within one texel of the level (the others go through Sample).
   static int Positions(Floats coords, Doubles4 scale, Doubles4 end, Ints& fixed) {
     int inside = 0;
-    fixed = JoinInts([&](int q) {
+    fixed = Join([&](int q) {
       const Doubles4 p =
           Mul(Sub(Mul(FromFloats(QuadOf(coords, q)), scale), Broadcast(0.5)), Broadcast(kFixedOne));
       // floor(p) >> 8 in [−1, size) ⟺ −256 ≤ p < 256·size (false for NaN)
