@@ -45,6 +45,9 @@ ProgramHandle StartProgram(const std::string& program, const std::string& parame
                            const std::string& directory, int flags);
 // Ends a kept program at once and reaps it; 0, unknown and already stopped handles are ignored.
 void StopProgram(ProgramHandle program);
+// Why the last StartProgram that returned 0 could not start its program, in the system's words
+// ("No such file or directory"); empty after a start that succeeded.
+std::string LastStartError();
 
 // Opens window number (0…) with the given inner size and title; shown at once.
 // Returns 1 on success, 0 on failure.

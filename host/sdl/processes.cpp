@@ -5,6 +5,8 @@
 #include "host/sdl/process_spawn.h"
 #include "host/sdl/program_lookup.h"
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 namespace host {
@@ -16,6 +18,11 @@ struct KeptPrograms {
   ProgramHandle next = 2;  // 1 already means "started, no handle kept"
   std::map<ProgramHandle, sdl::GuardedProgram> running;
 };
+
+std::string& StartError() {
+  static std::string error;
+  return error;
+}
 
 KeptPrograms& Kept() {
   static KeptPrograms kept;
@@ -38,8 +45,12 @@ sdl::LaunchPlan PlanFor(const std::string& path, const std::string& program,
 
 ProgramHandle StartProgram(const std::string& program, const std::string& parameters,
                            const std::string& directory, int flags) {
+  StartError().clear();
   const std::string path = sdl::FindProgram(program, directory);
-  if (path.empty()) return 0;
+  if (path.empty()) {
+    StartError() = std::strerror(ENOENT);
+    return 0;
+  }
   const sdl::LaunchPlan plan = PlanFor(path, program, parameters, directory, flags);
   const bool keep = (flags & kStartKeepHandle) != 0;
   const bool wait = (flags & kStartWait) != 0;
@@ -57,6 +68,10 @@ ProgramHandle StartProgram(const std::string& program, const std::string& parame
   const ProgramHandle handle = Kept().next++;
   Kept().running[handle] = *guarded;
   return handle;
+}
+
+std::string LastStartError() {
+  return StartError();
 }
 
 void StopProgram(ProgramHandle program) {

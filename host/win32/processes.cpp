@@ -28,6 +28,25 @@ struct KeptPrograms {
   std::map<ProgramHandle, KeptProgram> running;
 };
 
+std::string& StartError() {
+  static std::string error;
+  return error;
+}
+
+// The system's text for an error code, without the line break and full stop it ends with.
+std::string SystemMessage(DWORD code) {
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  std::string message = length > 0 ? std::string(text, length) : "error " + std::to_string(code);
+  if (text != nullptr) LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == '.' || message.back() == ' '))
+    message.pop_back();
+  return message;
+}
+
 KeptPrograms& Kept() {
   static KeptPrograms kept;
   return kept;
@@ -115,10 +134,16 @@ void Release(const KeptProgram& program) {
 
 ProgramHandle StartProgram(const std::string& program, const std::string& parameters,
                            const std::string& directory, int flags) {
+  StartError().clear();
   const std::string path = win32::FindProgram(program, directory);
   Started started = Create(path, program, parameters, directory, flags);
+  // The process's own error says more than the shell's fallback, which fails after it.
+  const DWORD createError = started.ok ? ERROR_SUCCESS : GetLastError();
   if (!started.ok) started = OpenWithShell(program, parameters, directory, flags);
-  if (!started.ok) return 0;
+  if (!started.ok) {
+    StartError() = SystemMessage(createError);
+    return 0;
+  }
   const bool keep = (flags & kStartKeepHandle) != 0;
   HANDLE job = keep && started.process != nullptr ? HoldInJob(started.process) : nullptr;
   if (started.suspendedThread != nullptr) {
@@ -139,6 +164,10 @@ ProgramHandle StartProgram(const std::string& program, const std::string& parame
   else if (started.process != nullptr)
     Release(kept);
   return handle;
+}
+
+std::string LastStartError() {
+  return StartError();
 }
 
 void StopProgram(ProgramHandle program) {
