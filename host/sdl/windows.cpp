@@ -89,19 +89,3 @@ void sdl::AbandonAllWindows() {
 }
 
 }  // namespace host
-
-// Our windows are all top-level.
-HWND WINAPI GetParent(HWND /*window*/) {
-  return nullptr;
-}
-
-// The window is shown as it is; an animation would only delay the title screen.
-BOOL WINAPI AnimateWindow(HWND window, DWORD /*milliseconds*/, DWORD flags) {
-  if (!host::IsOurWindow(window)) return FALSE;
-  auto* sdlWindow = reinterpret_cast<SDL_Window*>(window);
-  if (flags & AW_HIDE)
-    SDL_HideWindow(sdlWindow);
-  else
-    SDL_ShowWindow(sdlWindow);
-  return TRUE;
-}

@@ -4,7 +4,7 @@
 // system would, so the caller sees what it was granted.
 #include <windows.h>
 
-#include "ntdll/timer_resolution.h"
+#include "platform/ntdll/timer_resolution.h"
 
 #include <time.h>
 
