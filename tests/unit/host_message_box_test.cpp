@@ -39,7 +39,7 @@ std::string MessageBoxOutputIn(const Environment& environment, bool init) {
   host_test::RunInChild([&] {
     Apply(environment);
     if (init) host::InitHost();
-    std::freopen(file.c_str(), "w", stderr);
+    if (std::freopen(file.c_str(), "w", stderr) == nullptr) return 1;
     host::ShowMessageBox(kCaption, kText, 0);
     host::EndHost();
     return 0;
@@ -89,7 +89,7 @@ TEST(ShowMessageBox, OnADisplayIsAWindowThatWaitsForOk) {
   if (child == 0) {
     Apply({server.name().c_str()});
     host::InitHost();
-    std::freopen(file.c_str(), "w", stderr);
+    if (std::freopen(file.c_str(), "w", stderr) == nullptr) _exit(1);
     host::ShowMessageBox(kCaption, kText, 0);
     host::EndHost();
     _exit(0);
