@@ -1,6 +1,5 @@
 #include "input/direct_input.h"
 
-#include "input/com_ids.h"
 #include "input/keyboard_device.h"
 
 #include <new>
@@ -11,27 +10,6 @@ namespace {
 constexpr DWORD kSupportedVersion = 0x0800;
 
 }  // namespace
-
-HRESULT DirectInput::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == IID_IDirectInput8A || riid == kIidUnknown) {
-    AddRef();
-    *object = static_cast<IDirectInput8A*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG DirectInput::AddRef() {
-  return ++references_;
-}
-
-ULONG DirectInput::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
 
 HRESULT DirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* device, LPUNKNOWN outer) {
   if (device == nullptr) return DIERR_INVALIDPARAM;

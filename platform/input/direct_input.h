@@ -3,15 +3,13 @@
 
 #include <dinput.h>
 
+#include "com/com_object.h"
+
 namespace platform::input {
 
-class DirectInput final : public IDirectInput8A {
+class DirectInput final : public com::ComObject<IDirectInput8A, IID_IDirectInput8A> {
  public:
   DirectInput() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   HRESULT STDMETHODCALLTYPE CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* device,
                                          LPUNKNOWN outer) override;
@@ -19,8 +17,6 @@ class DirectInput final : public IDirectInput8A {
 
  private:
   ~DirectInput() override = default;
-
-  ULONG references_ = 1;
 };
 
 }  // namespace platform::input

@@ -1,6 +1,5 @@
 #include "input/keyboard_device.h"
 
-#include "input/com_ids.h"
 #include "input/window_check.h"
 
 #include <SDL2/SDL.h>
@@ -26,27 +25,6 @@ bool HasFocus(HWND window) {
 }
 
 }  // namespace
-
-HRESULT KeyboardDevice::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == IID_IDirectInputDevice8A || riid == kIidUnknown) {
-    AddRef();
-    *object = static_cast<IDirectInputDevice8A*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG KeyboardDevice::AddRef() {
-  return ++references_;
-}
-
-ULONG KeyboardDevice::Release() {
-  const ULONG left = --references_;
-  if (left == 0) delete this;
-  return left;
-}
 
 HRESULT KeyboardDevice::SetDataFormat(LPCDIDATAFORMAT lpdf) {
   if (lpdf == nullptr) return DIERR_INVALIDPARAM;

@@ -2,6 +2,7 @@
 // keyboard supports, read from a KeyboardSource.
 #pragma once
 
+#include "com/com_object.h"
 #include "input/data_format.h"
 #include "input/keyboard_source.h"
 
@@ -12,13 +13,9 @@
 
 namespace platform::input {
 
-class KeyboardDevice final : public IDirectInputDevice8A {
+class KeyboardDevice final : public com::ComObject<IDirectInputDevice8A, IID_IDirectInputDevice8A> {
  public:
   KeyboardDevice() = default;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
 
   HRESULT STDMETHODCALLTYPE Acquire() override;
   HRESULT STDMETHODCALLTYPE Unacquire() override;
@@ -30,7 +27,6 @@ class KeyboardDevice final : public IDirectInputDevice8A {
  private:
   ~KeyboardDevice() override = default;
 
-  ULONG references_ = 1;
   std::optional<KeyboardLayout> layout_;
   HWND window_ = nullptr;
   bool foreground_ = false;

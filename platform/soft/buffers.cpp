@@ -68,10 +68,11 @@ HRESULT VertexBuffer::Create(Device* device, UINT length, DWORD usage, DWORD fvf
 }
 
 HRESULT VertexBuffer::QueryInterface(REFIID riid, void** object) {
-  return AnswerQuery(this, riid, object,
-                     {{kIidUnknown, static_cast<IUnknown*>(this)},
-                      {IID_IDirect3DResource9, static_cast<IDirect3DResource9*>(this)},
-                      {IID_IDirect3DVertexBuffer9, static_cast<IDirect3DVertexBuffer9*>(this)}});
+  return com::AnswerQuery(
+      this, riid, object,
+      {{com::kIidUnknown, static_cast<IUnknown*>(this)},
+       {IID_IDirect3DResource9, static_cast<IDirect3DResource9*>(this)},
+       {IID_IDirect3DVertexBuffer9, static_cast<IDirect3DVertexBuffer9*>(this)}});
 }
 
 HRESULT IndexBuffer::Create(Device* device, UINT length, DWORD usage, D3DFORMAT format,
@@ -93,10 +94,10 @@ HRESULT IndexBuffer::Create(Device* device, UINT length, DWORD usage, D3DFORMAT 
 }
 
 HRESULT IndexBuffer::QueryInterface(REFIID riid, void** object) {
-  return AnswerQuery(this, riid, object,
-                     {{kIidUnknown, static_cast<IUnknown*>(this)},
-                      {IID_IDirect3DResource9, static_cast<IDirect3DResource9*>(this)},
-                      {IID_IDirect3DIndexBuffer9, static_cast<IDirect3DIndexBuffer9*>(this)}});
+  return com::AnswerQuery(this, riid, object,
+                          {{com::kIidUnknown, static_cast<IUnknown*>(this)},
+                           {IID_IDirect3DResource9, static_cast<IDirect3DResource9*>(this)},
+                           {IID_IDirect3DIndexBuffer9, static_cast<IDirect3DIndexBuffer9*>(this)}});
 }
 
 }  // namespace soft

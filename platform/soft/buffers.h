@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "soft/com_object.h"
+#include "com/com_object.h"
 
 namespace soft {
 
@@ -41,7 +41,7 @@ HRESULT CheckBufferRequest(UINT length, DWORD usage, D3DPOOL pool);
 // What both interfaces answer the same way: device, priority (kept for managed buffers only),
 // locking and the description.
 template <typename Interface, typename Description>
-class BufferResource : public RefCounted<Interface> {
+class BufferResource : public com::RefCounted<Interface> {
  public:
   HRESULT STDMETHODCALLTYPE GetDevice(IDirect3DDevice9** ppDevice) override {
     return storage_.GetDevice(ppDevice);

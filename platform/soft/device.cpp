@@ -69,9 +69,9 @@ HRESULT Device::Create(IDirect3D9* direct3d, HWND focusWindow, DWORD behaviorFla
 }
 
 HRESULT Device::QueryInterface(REFIID riid, void** object) {
-  return AnswerQuery(this, riid, object,
-                     {{kIidUnknown, static_cast<IUnknown*>(this)},
-                      {IID_IDirect3DDevice9, static_cast<IDirect3DDevice9*>(this)}});
+  return com::AnswerQuery(this, riid, object,
+                          {{com::kIidUnknown, static_cast<IUnknown*>(this)},
+                           {IID_IDirect3DDevice9, static_cast<IDirect3DDevice9*>(this)}});
 }
 
 HRESULT Device::GetDirect3D(IDirect3D9** ppD3D9) {

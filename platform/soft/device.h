@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "soft/com_object.h"
+#include "com/com_object.h"
 #include "soft/damage_map.h"
 #include "soft/device_state.h"
 #include "soft/frame_record.h"
@@ -36,7 +36,7 @@ enum class Loss {
   kNotReset,  // lost, waiting for Reset (TestCooperativeLevel: D3DERR_DEVICENOTRESET)
 };
 
-class Device final : public RefCounted<IDirect3DDevice9> {
+class Device final : public com::RefCounted<IDirect3DDevice9> {
  public:
   static HRESULT Create(IDirect3D9* direct3d, HWND focusWindow, DWORD behaviorFlags,
                         D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device);

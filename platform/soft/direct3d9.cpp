@@ -28,9 +28,9 @@ Direct3D9::~Direct3D9() {
 }
 
 HRESULT Direct3D9::QueryInterface(REFIID riid, void** object) {
-  return AnswerQuery(this, riid, object,
-                     {{kIidUnknown, static_cast<IUnknown*>(this)},
-                      {IID_IDirect3D9, static_cast<IDirect3D9*>(this)}});
+  return com::AnswerQuery(this, riid, object,
+                          {{com::kIidUnknown, static_cast<IUnknown*>(this)},
+                           {IID_IDirect3D9, static_cast<IDirect3D9*>(this)}});
 }
 
 UINT Direct3D9::GetAdapterCount() {

@@ -3,11 +3,11 @@
 
 #include <d3d9.h>
 
-#include "soft/com_object.h"
+#include "com/com_object.h"
 
 namespace soft {
 
-class Direct3D9 final : public RefCounted<IDirect3D9> {
+class Direct3D9 final : public com::RefCounted<IDirect3D9> {
  public:
   Direct3D9();
   ~Direct3D9() override;

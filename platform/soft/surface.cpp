@@ -1,19 +1,18 @@
 #include "soft/surface.h"
 
 #include "soft/adapter.h"
-#include "soft/com_object.h"
 #include "soft/device.h"
 
 namespace soft {
 
 Surface::Surface(Device* device, IUnknown* container, PixelLevel* pixels,
                  const D3DSURFACE_DESC& desc, bool lockable)
-    : device_(device),
+    : RefCounted(0),
+      device_(device),
       container_(container),
       pixels_(pixels),
       desc_(desc),
-      lockable_(lockable),
-      references_(0) {}
+      lockable_(lockable) {}
 
 Surface::Surface(Device* device, std::unique_ptr<PixelLevel> pixels, const D3DSURFACE_DESC& desc)
     : device_(device),
@@ -21,8 +20,7 @@ Surface::Surface(Device* device, std::unique_ptr<PixelLevel> pixels, const D3DSU
       ownPixels_(std::move(pixels)),
       pixels_(ownPixels_.get()),
       desc_(desc),
-      lockable_(true),
-      references_(1) {
+      lockable_(true) {
   device_->AddRef();
   if (desc_.Pool == D3DPOOL_DEFAULT) device_->AddDefaultPoolResource();
 }
@@ -57,25 +55,28 @@ HRESULT Surface::CreatePlain(Device* device, UINT width, UINT height, D3DFORMAT 
 }
 
 HRESULT Surface::QueryInterface(REFIID riid, void** object) {
-  return AnswerQuery(this, riid, object,
-                     {{kIidUnknown, static_cast<IUnknown*>(this)},
-                      {IID_IDirect3DResource9, static_cast<IDirect3DResource9*>(this)},
-                      {IID_IDirect3DSurface9, static_cast<IDirect3DSurface9*>(this)}});
+  return com::AnswerQuery(this, riid, object,
+                          {{com::kIidUnknown, static_cast<IUnknown*>(this)},
+                           {IID_IDirect3DResource9, static_cast<IDirect3DResource9*>(this)},
+                           {IID_IDirect3DSurface9, static_cast<IDirect3DSurface9*>(this)}});
 }
 
 // A surface inside a container answers with the container's count, as Direct3D's do; its own
 // count only tells whether anyone holds it.
 ULONG Surface::AddRef() {
-  ++references_;
-  return container_ != nullptr ? container_->AddRef() : references_;
+  const ULONG own = RefCounted::AddRef();
+  return container_ != nullptr ? container_->AddRef() : own;
 }
 
 ULONG Surface::Release() {
-  if (references_ == 0) return 0;  // an unbalanced Release must not reach the container
-  const ULONG left = --references_;
-  if (container_ != nullptr) return container_->Release();  // may delete this surface too
-  if (left == 0) delete this;
-  return left;
+  if (container_ == nullptr) return RefCounted::Release();
+  if (References() == 0) return 0;  // an unbalanced Release must not reach the container
+  RefCounted::Release();
+  return container_->Release();  // may delete this surface too
+}
+
+void Surface::LastReleased() {
+  if (container_ == nullptr) delete this;
 }
 
 HRESULT Surface::GetDevice(IDirect3DDevice9** ppDevice) {

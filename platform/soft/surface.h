@@ -6,13 +6,14 @@
 
 #include <memory>
 
+#include "com/com_object.h"
 #include "soft/device_state.h"
 
 namespace soft {
 
 class Device;
 
-class Surface final : public IDirect3DSurface9 {
+class Surface final : public com::RefCounted<IDirect3DSurface9> {
  public:
   // A surface inside a container (the device for its back buffer, a texture for one of its
   // levels): references to it count on the container, which owns and deletes it.
@@ -41,7 +42,7 @@ class Surface final : public IDirect3DSurface9 {
   HRESULT STDMETHODCALLTYPE UnlockRect() override;
 
   // Whether anyone outside the container holds a reference.
-  bool IsReferenced() const { return references_ > 0; }
+  bool IsReferenced() const { return References() > 0; }
   bool IsLocked() const { return locked_; }
   const D3DSURFACE_DESC& Desc() const { return desc_; }
   PixelLevel& Pixels() { return *pixels_; }
@@ -49,6 +50,8 @@ class Surface final : public IDirect3DSurface9 {
 
  private:
   Surface(Device* device, std::unique_ptr<PixelLevel> pixels, const D3DSURFACE_DESC& desc);
+  // A plain surface deletes itself; one inside a container is the container's to delete.
+  void LastReleased() override;
 
   Device* device_;
   IUnknown* container_;  // none for a plain surface
@@ -57,7 +60,6 @@ class Surface final : public IDirect3DSurface9 {
   D3DSURFACE_DESC desc_;
   bool lockable_;
   bool locked_ = false;
-  ULONG references_;
   DWORD priority_ = 0;
 };
 

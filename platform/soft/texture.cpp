@@ -105,11 +105,11 @@ HRESULT Texture::Create(Device* device, UINT width, UINT height, UINT levels, DW
 }
 
 HRESULT Texture::QueryInterface(REFIID riid, void** object) {
-  return AnswerQuery(this, riid, object,
-                     {{kIidUnknown, static_cast<IUnknown*>(this)},
-                      {IID_IDirect3DResource9, static_cast<IDirect3DResource9*>(this)},
-                      {IID_IDirect3DBaseTexture9, static_cast<IDirect3DBaseTexture9*>(this)},
-                      {IID_IDirect3DTexture9, static_cast<IDirect3DTexture9*>(this)}});
+  return com::AnswerQuery(this, riid, object,
+                          {{com::kIidUnknown, static_cast<IUnknown*>(this)},
+                           {IID_IDirect3DResource9, static_cast<IDirect3DResource9*>(this)},
+                           {IID_IDirect3DBaseTexture9, static_cast<IDirect3DBaseTexture9*>(this)},
+                           {IID_IDirect3DTexture9, static_cast<IDirect3DTexture9*>(this)}});
 }
 
 HRESULT Texture::GetDevice(IDirect3DDevice9** ppDevice) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "soft/com_object.h"
+#include "com/com_object.h"
 #include "soft/device_state.h"
 
 namespace soft {
@@ -16,7 +16,7 @@ namespace soft {
 class Device;
 class Surface;
 
-class Texture final : public RefCounted<IDirect3DTexture9> {
+class Texture final : public com::RefCounted<IDirect3DTexture9> {
  public:
   static HRESULT Create(Device* device, UINT width, UINT height, UINT levels, DWORD usage,
                         D3DFORMAT format, D3DPOOL pool, IDirect3DTexture9** texture);

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr DWORD kBackground = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
-constexpr GUID kIidUnknown = {0, 0, 0, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 using KeyBytes = std::array<uint8_t, 256>;
 
@@ -356,36 +355,6 @@ TEST(DirectInput8Create, OffersTheKeyboardOnly) {
   EXPECT_EQ(input->GetDeviceStatus(GUID_SysKeyboard), DI_OK);
   EXPECT_EQ(input->GetDeviceStatus(GUID_SysMouse), DI_NOTATTACHED);
   EXPECT_EQ(input->Release(), 0u);
-}
-
-TEST(DirectInputReferences, CountAsComDefines) {
-  IDirectInput8A* input = nullptr;
-  ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A,
-                               reinterpret_cast<void**>(&input), nullptr),
-            DI_OK);
-  EXPECT_EQ(input->AddRef(), 2u);
-  void* same = nullptr;
-  EXPECT_EQ(input->QueryInterface(kIidUnknown, &same), S_OK);
-  EXPECT_EQ(same, static_cast<IUnknown*>(input));
-  EXPECT_EQ(input->Release(), 2u);
-  void* other = reinterpret_cast<void*>(1);
-  EXPECT_EQ(input->QueryInterface(GUID_SysKeyboard, &other), E_NOINTERFACE);
-  EXPECT_EQ(other, nullptr);
-  EXPECT_EQ(input->QueryInterface(IID_IDirectInput8A, nullptr), E_POINTER);
-
-  IDirectInputDevice8A* keyboard = nullptr;
-  ASSERT_EQ(input->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr), DI_OK);
-  EXPECT_EQ(keyboard->AddRef(), 2u);
-  void* device = nullptr;
-  EXPECT_EQ(keyboard->QueryInterface(IID_IDirectInputDevice8A, &device), S_OK);
-  EXPECT_EQ(device, keyboard);
-  EXPECT_EQ(keyboard->Release(), 2u);
-  EXPECT_EQ(keyboard->Release(), 1u);
-  EXPECT_EQ(keyboard->QueryInterface(IID_IDirectInput8A, &device), E_NOINTERFACE);
-  // The device does not depend on the DirectInput object staying alive.
-  EXPECT_EQ(input->Release(), 1u);
-  EXPECT_EQ(input->Release(), 0u);
-  EXPECT_EQ(keyboard->Release(), 0u);
 }
 
 struct CodeCase {

@@ -13,7 +13,7 @@
 // per-vertex texture table shows the whole picture once, upright, on every face.
 #include <d3dx9mesh.h>
 
-#include "soft/d3dx/com_object.h"
+#include "soft/d3dx/com_ptr.h"
 
 namespace {
 

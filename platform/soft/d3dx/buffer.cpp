@@ -3,12 +3,12 @@
 
 #include <new>
 
-#include "soft/d3dx/com_object.h"
+#include "com/com_object.h"
 
 namespace soft::d3dx {
 namespace {
 
-class Buffer final : public ComObject<ID3DXBuffer, IID_ID3DXBuffer> {
+class Buffer final : public com::ComObject<ID3DXBuffer, IID_ID3DXBuffer> {
  public:
   explicit Buffer(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
 

@@ -5,7 +5,8 @@
 
 #include <new>
 
-#include "soft/d3dx/com_object.h"
+#include "com/com_object.h"
+#include "soft/d3dx/com_ptr.h"
 #include "soft/soft_device.h"
 
 namespace soft::d3dx {
@@ -14,7 +15,7 @@ namespace {
 constexpr UINT kGlyphCacheSide = 256;
 constexpr UINT kMaxWeight = 1000;
 
-class Font final : public ComObject<ID3DXFont, IID_ID3DXFont> {
+class Font final : public com::ComObject<ID3DXFont, IID_ID3DXFont> {
  public:
   Font(IDirect3DDevice9* device, const D3DXFONT_DESCA& desc) : device_(Share(device)), desc_(desc) {
     desc_.FaceName[LF_FACESIZE - 1] = '\0';

@@ -77,14 +77,10 @@ HRESULT Mesh::CreateBuffers() {
 }
 
 HRESULT STDMETHODCALLTYPE Mesh::QueryInterface(REFIID riid, void** object) {
-  if (object == nullptr) return E_POINTER;
-  if (riid == soft::kIidUnknown || riid == IID_ID3DXBaseMesh || riid == IID_ID3DXMesh) {
-    AddRef();
-    *object = static_cast<ID3DXMesh*>(this);
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
+  return com::AnswerQuery(this, riid, object,
+                          {{com::kIidUnknown, static_cast<IUnknown*>(this)},
+                           {IID_ID3DXBaseMesh, static_cast<ID3DXBaseMesh*>(this)},
+                           {IID_ID3DXMesh, static_cast<ID3DXMesh*>(this)}});
 }
 
 HRESULT STDMETHODCALLTYPE Mesh::GetDevice(LPDIRECT3DDEVICE9* ppDevice) {

@@ -7,12 +7,12 @@
 
 #include <vector>
 
-#include "soft/com_object.h"
-#include "soft/d3dx/com_object.h"
+#include "com/com_object.h"
+#include "soft/d3dx/com_ptr.h"
 
 namespace soft::d3dx {
 
-class Mesh final : public RefCounted<ID3DXMesh> {
+class Mesh final : public com::RefCounted<ID3DXMesh> {
  public:
   // Fails with D3DERR_INVALIDCALL for no device, no faces or vertices, a format without a
   // position, or 16-bit indices that cannot reach every vertex; otherwise with what the device

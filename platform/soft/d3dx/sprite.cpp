@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <new>
 
-#include "soft/d3dx/com_object.h"
+#include "com/com_object.h"
+#include "soft/d3dx/com_ptr.h"
 #include "soft/d3dx/sprite_batch.h"
 #include "soft/d3dx/sprite_quad.h"
 #include "soft/d3dx/sprite_states.h"
@@ -47,7 +48,7 @@ RECT SourceRect(const TextureData& texture, const RECT* asked) {
   return rect;
 }
 
-class Sprite final : public ComObject<ID3DXSprite, IID_ID3DXSprite> {
+class Sprite final : public com::ComObject<ID3DXSprite, IID_ID3DXSprite> {
  public:
   explicit Sprite(IDirect3DDevice9* device)
       : device_(Share(device)),

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "soft/d3dx/com_object.h"
+#include "soft/d3dx/com_ptr.h"
 #include "soft/device_state.h"
 
 namespace soft::d3dx {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "soft/d3dx/com_object.h"
+#include "soft/d3dx/com_ptr.h"
 #include "soft/d3dx/image_info.h"
 #include "soft/d3dx/kept_decode.h"
 #include "soft/d3dx/picture_decode.h"
