@@ -4,7 +4,8 @@
 # them (/usr/games, in the PATH its users get). The build tree has the installed layout, and
 # build/<preset>/zantolo leads to games/zantolo, so one binary serves both.
 include(GNUInstallDirs)
-set(ZANTOLO_INSTALL_GAMESDIR games CACHE STRING "Where the program users start goes, below the prefix")
+set(ZANTOLO_INSTALL_GAMESDIR games CACHE STRING
+    "Where the program users start goes, relative to the prefix")
 if(IS_ABSOLUTE "${ZANTOLO_INSTALL_GAMESDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_LIBEXECDIR}")
   message(FATAL_ERROR "the first stage finds the launcher relative to itself: "
                       "ZANTOLO_INSTALL_GAMESDIR and CMAKE_INSTALL_LIBEXECDIR must be relative")

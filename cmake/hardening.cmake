@@ -26,4 +26,7 @@ zantolo_distribution_flags(LDFLAGS ldflags)
 add_compile_options(${cppflags} "$<$<COMPILE_LANGUAGE:C>:${cflags}>"
                     "$<$<COMPILE_LANGUAGE:CXX>:${cxxflags}>")
 add_link_options(${ldflags})
-message(STATUS "Hardening (dpkg-buildflags): ${cppflags} ${cxxflags} ${ldflags}")
+list(JOIN cppflags " " shown_cppflags)
+list(JOIN cxxflags " " shown_cxxflags)
+list(JOIN ldflags " " shown_ldflags)
+message(STATUS "Hardening (dpkg-buildflags): ${shown_cppflags} ${shown_cxxflags} ${shown_ldflags}")

@@ -1,4 +1,4 @@
-/* What the user starts on Linux (bin/zantolo). The launcher's own handlers for the quit signals
+/* What the user starts on Linux (games/zantolo). The launcher's own handlers for the quit signals
  * can only be installed once the dynamic loader has mapped its libraries, some milliseconds
  * after the exec; a quit signal in that time would end it unanswered. This small static program
  * blocks them in its first moments and then becomes the launcher (libexec/zantolo/zantolo):

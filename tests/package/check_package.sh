@@ -21,8 +21,8 @@ fail() {
 dpkg-deb -x "$deb" "$unpacked" || { echo "package: $deb does not unpack" >&2; exit 1; }
 
 # Every tag counts, down to the pedantic ones; an override that no longer matches is a tag too.
-lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" 2>/dev/null ||
-  fail "lintian: $(lintian --pedantic --display-info "$deb" 2>/dev/null)"
+tags=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
+  2>/dev/null) || fail "lintian: ${tags:-failed}"
 
 # The fields a package manager shows; the dependencies are checked below.
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -93,7 +93,8 @@ packaged=$(awk '/^License: Expat$/ { body = 1; next } body && /^ / { print; next
 grep -qxF 'Copyright: 2026 the Zantolo developers' "$copyright" ||
   fail "the copyright file does not name the Zantolo developers"
 
-changelog=$(zcat "$unpacked/usr/share/doc/zantolo/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+changelog=$(zcat "$unpacked/usr/share/doc/zantolo/changelog.gz" |
+  dpkg-parsechangelog -l - -S Version)
 [ "$changelog" = "$(field Version)" ] || fail "the changelog's latest version is '$changelog'"
 
 for size in 48 128 256; do

@@ -1,4 +1,4 @@
-// The first stage (bin/zantolo) as a user's shell meets it: copied into a folder of its own
+// The first stage (games/zantolo) as a user's shell meets it: copied into a folder of its own
 // with the installed layout, it starts whatever stands at libexec/zantolo/zantolo beside it — as
 // the same process, with the same arguments and environment and the quit signals blocked — or
 // says in one line what it could not start.
