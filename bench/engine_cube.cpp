@@ -4,14 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "engine/engine.h"
 #include "host/host.h"
+#include "testbed/launcher_window.h"
 
 namespace {
 
-constexpr int kWindow = 0;
 constexpr int kSkinImage = 0;
 constexpr int kTurnedFrames = 30;
 
@@ -23,14 +22,9 @@ struct CubeScene {
 
 CubeScene BuildScene() {
   CubeScene scene;
-  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  host::InitHost();
-  if (!host::OpenHostWindow(kWindow, 0, 0, 1000, 504, "engine bench", host::kWindowTitleBar)) {
-    return scene;
-  }
-  if (engine::OpenGraphics(host::WindowHandle(kWindow)) != 1) return scene;
+  if (!testbed::OpenEngine("engine bench", testbed::Screen::kHeadless)) return scene;
   engine::InitEngine();
-  engine::SetViewport(0, 0, 1000, 504);
+  engine::SetViewport(0, 0, testbed::kWidth, testbed::kHeight);
   engine::SetClearColor(host::PackColor(4, 0, 15));
   scene.camera = engine::CreateCamera();
   engine::CreateLight(1);

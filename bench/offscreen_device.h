@@ -6,32 +6,25 @@
 
 #include <d3d9.h>
 
-#include <cstdlib>
+#include "testbed/launcher_window.h"
 
 namespace bench {
 
 struct OffscreenDevice {
-  static constexpr int kWidth = 1000;
-  static constexpr int kHeight = 504;
+  static constexpr int kWidth = testbed::kWidth;
+  static constexpr int kHeight = testbed::kHeight;
 
   SDL_Window* window = nullptr;
   IDirect3D9* direct3d = nullptr;
   IDirect3DDevice9* device = nullptr;  // nullptr when it could not be made
 
   explicit OffscreenDevice(UINT interval, DWORD flags = 0) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    testbed::ChooseVideoDriver(testbed::Screen::kHeadless);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
     window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, 0);
     direct3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (window == nullptr || direct3d == nullptr) return;
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.hDeviceWindow = reinterpret_cast<HWND>(window);
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D16;
+    D3DPRESENT_PARAMETERS parameters = testbed::EnginePresentation(reinterpret_cast<HWND>(window));
     parameters.Flags = flags;
     parameters.PresentationInterval = interval;
     if (FAILED(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, parameters.hDeviceWindow,

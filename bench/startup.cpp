@@ -4,24 +4,22 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 
 #include "engine/engine.h"
-#include "host/host.h"
 #include "launcher/title_scene.h"
+#include "testbed/launcher_window.h"
 
 namespace {
 
 void BM_OpenGraphicsAndBuildTitleScene(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  host::InitHost();
-  if (!host::OpenHostWindow(0, 0, 0, 1000, 504, "bench", host::kWindowTitleBar)) {
+  const HWND window = testbed::OpenLauncherWindow("bench", testbed::Screen::kDisplayWhenThereIsOne);
+  if (window == nullptr) {
     state.SkipWithError("no window");
     return;
   }
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    if (engine::OpenGraphics(host::WindowHandle(0)) != engine::kOpenOk) {
+    if (engine::OpenGraphics(window) != engine::kOpenOk) {
       state.SkipWithError("no device");
       return;
     }

@@ -24,8 +24,8 @@
 
 namespace {
 
-using test_support::ReadAll;
-using test_support::WriteAll;
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
 constexpr int kDefaultFrames = 2000;
 constexpr int kWarmUpFrames = 30;

@@ -6,26 +6,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
 #include "engine/engine.h"
 #include "engine2d/engine2d.h"
-#include "host/host.h"
 #include "launcher/title_scene.h"
 #include "soft/soft_device.h"
+#include "testbed/launcher_window.h"
 
 namespace bench {
 
-constexpr int kWindowWidth = 1000;
-constexpr int kWindowHeight = 504;
+constexpr int kWindowWidth = testbed::kWidth;
+constexpr int kWindowHeight = testbed::kHeight;
 
 inline bool TitleSceneReady() {
   static const bool ready = [] {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    host::InitHost();
-    if (!host::OpenHostWindow(0, 0, 0, kWindowWidth, kWindowHeight, "bench", host::kWindowTitleBar))
-      return false;
-    if (engine::OpenGraphics(host::WindowHandle(0)) != engine::kOpenOk) return false;
+    if (!testbed::OpenEngine("bench", testbed::Screen::kDisplayWhenThereIsOne)) return false;
     soft::SetDamageTracking(engine::Engine().device, false);
     launcher::BuildTitleScene();
     return true;

@@ -49,25 +49,6 @@ void Prepare(EngineState& state) {
   }
 }
 
-D3DPRESENT_PARAMETERS WindowedPresentation(HWND window, D3DFORMAT displayFormat) {
-  D3DPRESENT_PARAMETERS params{};
-  params.BackBufferWidth = 0;  // the client area's size
-  params.BackBufferHeight = 0;
-  params.BackBufferFormat = displayFormat;
-  params.BackBufferCount = 1;
-  params.MultiSampleType = D3DMULTISAMPLE_NONE;
-  params.MultiSampleQuality = 0;
-  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  params.hDeviceWindow = window;
-  params.Windowed = TRUE;
-  params.EnableAutoDepthStencil = TRUE;
-  params.AutoDepthStencilFormat = kDepthFormat;
-  params.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-  params.FullScreen_RefreshRateInHz = 0;
-  params.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;  // waits for the retrace
-  return params;
-}
-
 // Checks the adapter and creates the device; kOpenOk or the failing step's code.
 int32_t CreateDevice(EngineState& state, HWND window) {
   IDirect3D9* d3d = state.direct3d;
@@ -130,6 +111,25 @@ bool CreateDefaultFont(EngineState& state) {
 }
 
 }  // namespace
+
+D3DPRESENT_PARAMETERS WindowedPresentation(HWND window, D3DFORMAT displayFormat) {
+  D3DPRESENT_PARAMETERS params{};
+  params.BackBufferWidth = 0;  // the client area's size
+  params.BackBufferHeight = 0;
+  params.BackBufferFormat = displayFormat;
+  params.BackBufferCount = 1;
+  params.MultiSampleType = D3DMULTISAMPLE_NONE;
+  params.MultiSampleQuality = 0;
+  params.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  params.hDeviceWindow = window;
+  params.Windowed = TRUE;
+  params.EnableAutoDepthStencil = TRUE;
+  params.AutoDepthStencilFormat = kDepthFormat;
+  params.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+  params.FullScreen_RefreshRateInHz = 0;
+  params.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;  // waits for the retrace
+  return params;
+}
 
 int32_t OpenGraphics(HWND window) {
   EngineState& state = Engine();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <d3d9.h>
 
 #include <cstdint>
 
@@ -23,6 +24,9 @@ constexpr int32_t kOpenCapsFailed = 11;
 // Brings the engine up on window: lists, frame clock, timer resolution, Direct3D and DirectInput,
 // the device with its standing states, the keyboard and the default text font.
 int32_t OpenGraphics(HWND window);
+// The presentation OpenGraphics asks for on window: the client area's size in displayFormat, one
+// back buffer (lockable), a 16-bit depth buffer, windowed, presenting on the retrace.
+D3DPRESENT_PARAMETERS WindowedPresentation(HWND window, D3DFORMAT displayFormat);
 
 // Drawing rectangle x, y, width × height; from now on presentation uses it as well.
 // 1 if the device accepted it, 0 if not (or without a device).

@@ -1,6 +1,10 @@
 // Replaces the global allocation functions of every test program that uses AllocationCounter
-// (the linker takes this file in only then).
+// (the linker takes this file in only then). Each replacement counts and hands the call on to
+// the allocation function it replaces (the C++ library's, or the address sanitizer's, which then
+// still pairs every new with its delete and checks the kinds match).
 #include "allocation_counter.h"
+
+#include <dlfcn.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -11,10 +15,20 @@ namespace {
 std::atomic<int> active{0};
 std::atomic<int> allocations{0};
 
-void* Allocate(std::size_t size) noexcept {
+void Count() noexcept {
   if (active > 0) ++allocations;
-  return std::malloc(size ? size : 1);
 }
+
+// The next definition of the allocation function with this (mangled) name.
+template <typename Function>
+Function Next(const char* name) noexcept {
+  void* found = dlsym(RTLD_NEXT, name);
+  if (found == nullptr) std::abort();
+  return reinterpret_cast<Function>(found);
+}
+
+using Plain = void* (*)(std::size_t);
+using NoThrow = void* (*)(std::size_t, const std::nothrow_t&) noexcept;
 
 }  // namespace
 
@@ -33,38 +47,23 @@ int AllocationCounter::count() const {
 
 }  // namespace testsupport
 
-// GCC cannot see that these replacements pair malloc with free on purpose.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
+  static const Plain next = Next<Plain>("_Znwm");
+  Count();
+  return next(size);
 }
 void* operator new[](std::size_t size) {
-  return operator new(size);
+  static const Plain next = Next<Plain>("_Znam");
+  Count();
+  return next(size);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
+void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
+  static const NoThrow next = Next<NoThrow>("_ZnwmRKSt9nothrow_t");
+  Count();
+  return next(size, tag);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  return Allocate(size);
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  static const NoThrow next = Next<NoThrow>("_ZnamRKSt9nothrow_t");
+  Count();
+  return next(size, tag);
 }
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop

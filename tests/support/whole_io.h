@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace test_support {
+namespace testsupport {
 
 inline bool WriteAll(int fd, const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
@@ -31,4 +31,4 @@ inline bool ReadAll(int fd, void* data, size_t size) {
   return true;
 }
 
-}  // namespace test_support
+}  // namespace testsupport

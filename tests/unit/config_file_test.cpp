@@ -23,6 +23,19 @@ LaunchSettings With(void (*change)(LaunchSettings&)) {
   return settings;
 }
 
+}  // namespace
+
+namespace launcher {
+// Internal linkage: other test files of the program may print settings their own way.
+static void PrintTo(const LaunchSettings& value, std::ostream* out) {
+  *out << "{" << value.playerProgram << " | " << value.playerParameters << " | "
+       << value.emulatorProgram << " | " << value.windowedParameters << " | "
+       << value.fullScreenParameters << "}";
+}
+}  // namespace launcher
+
+namespace {
+
 struct GoodFile {
   const char* name;
   std::string text;
@@ -91,8 +104,11 @@ void PrintTo(const BadFile& value, std::ostream* out) {
 class BadFiles : public ::testing::TestWithParam<BadFile> {};
 
 TEST_P(BadFiles, GiveOneMessageWithTheFileTheLineAndTheKeyAndChangeNothing) {
-  LaunchSettings settings;
-  settings.playerProgram = "before";
+  // Every setting away from its default, so that one a bad file rewrote, even to the default,
+  // shows.
+  const LaunchSettings before{"player before", "player parameters before", "emulator before",
+                              "windowed before", "full screen before"};
+  LaunchSettings settings = before;
   const auto error = ApplyConfigText(GetParam().text, "dir/test.toml", settings);
   ASSERT_TRUE(error.has_value());
   const std::string& expected = GetParam().message;
@@ -101,7 +117,7 @@ TEST_P(BadFiles, GiveOneMessageWithTheFileTheLineAndTheKeyAndChangeNothing) {
   else
     EXPECT_EQ(error->message, expected);
   EXPECT_EQ(error->message.find('\n'), std::string::npos) << "one line";
-  EXPECT_EQ(settings.playerProgram, "before") << "a bad file must change nothing";
+  EXPECT_EQ(settings, before) << "a bad file must change nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -98,7 +98,7 @@ TEST_F(D3dxFontTest, DrawsNoText) {
   EXPECT_EQ(font->DrawTextA(sprite, "ZANTOLO", -1, &box, DT_LEFT | DT_TOP, 0xFFFFFFFF), 0);
   ASSERT_EQ(sprite->End(), D3D_OK);
   device_->EndScene();
-  for (uint32_t pixel : BackBuffer().values) ASSERT_EQ(Rgb(pixel), 0x336699u);
+  for (uint32_t pixel : BackBuffer().pixels) ASSERT_EQ(Rgb(pixel), 0x336699u);
   EXPECT_EQ(sprite->Release(), 0u);
   EXPECT_EQ(font->Release(), 0u);
 }

@@ -329,7 +329,7 @@ TEST_F(D3dxPictureTest, ColourKeyMakesOpaqueBlackTransparent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Texels texels = LoadTexels(c.bytes, keyed);
-    ASSERT_EQ(texels.values, c.expected);
+    ASSERT_EQ(texels.pixels, c.expected);
   }
   Texels jpeg = LoadTexels(Jpeg(16, 16, GreyBlocks), keyed);
   ASSERT_EQ(jpeg.width, 16u);
@@ -412,7 +412,7 @@ TEST_F(D3dxPictureTest, MipChainsRunDownToOneTexel) {
       EXPECT_EQ(desc.Height, c.sides[level]);
       EXPECT_EQ(desc.Format, D3DFMT_X8R8G8B8) << "R8G8B8 becomes the nearest texture format";
       Texels texels = ReadLevel(texture, level);
-      for (uint32_t t : texels.values) EXPECT_EQ(t, Solid(0, 0));
+      for (uint32_t t : texels.pixels) EXPECT_EQ(t, Solid(0, 0));
     }
     texture->Release();
   }
@@ -427,7 +427,7 @@ TEST_F(D3dxPictureTest, MipLevelsAverageTheLevelAbove) {
   ASSERT_NE(texture, nullptr);
   ASSERT_EQ(texture->GetLevelCount(), 3u);
   for (UINT level = 1; level < 3; ++level)
-    for (uint32_t t : ReadLevel(texture, level).values) EXPECT_EQ(t, Argb(255, 100, 75, 125));
+    for (uint32_t t : ReadLevel(texture, level).pixels) EXPECT_EQ(t, Argb(255, 100, 75, 125));
   texture->Release();
 }
 
@@ -435,18 +435,18 @@ TEST_F(D3dxPictureTest, FiltersScaleAsTheyAreNamed) {
   auto stripes = [](int x, int) { return x == 0 ? Argb(255, 0, 0, 0) : Argb(255, 200, 100, 40); };
   Bytes picture = Bmp(2, 1, stripes);
   Texels point = LoadTexels(picture, {.width = 4, .height = 1, .filter = D3DX_FILTER_POINT});
-  EXPECT_EQ(point.values,
+  EXPECT_EQ(point.pixels,
             (std::vector<uint32_t>{stripes(0, 0), stripes(0, 0), stripes(1, 0), stripes(1, 0)}));
 
   Texels none = LoadTexels(picture, {.width = 3, .height = 2, .filter = D3DX_FILTER_NONE});
-  EXPECT_EQ(none.values, (std::vector<uint32_t>{stripes(0, 0), stripes(1, 0), 0, 0, 0, 0}))
+  EXPECT_EQ(none.pixels, (std::vector<uint32_t>{stripes(0, 0), stripes(1, 0), 0, 0, 0, 0}))
       << "no filter: copied as it is, the rest transparent black";
 
   auto blocks = [](int x, int y) {
     return Argb(255, 10 * x + 50 * y, 4 * (x + y), x % 2 ? 200 : 100);
   };
   Texels box = LoadTexels(Bmp(4, 4, blocks), {.width = 2, .height = 2, .filter = D3DX_FILTER_BOX});
-  ASSERT_EQ(box.values.size(), 4u);
+  ASSERT_EQ(box.pixels.size(), 4u);
   EXPECT_EQ(box.At(0, 0), Argb(255, 30, 4, 150));
   EXPECT_EQ(box.At(1, 1), Argb(255, 150, 20, 150));
 
@@ -455,7 +455,7 @@ TEST_F(D3dxPictureTest, FiltersScaleAsTheyAreNamed) {
                                          D3DX_FILTER_TRIANGLE, D3DX_FILTER_BOX, D3DX_DEFAULT}) {
     SCOPED_TRACE(filter);
     Texels same = LoadTexels(pattern, {.filter = filter});
-    ASSERT_EQ(same.values.size(), 15u);
+    ASSERT_EQ(same.pixels.size(), 15u);
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 5; ++x) EXPECT_EQ(same.At(x, y), Pattern(x, y));
   }
@@ -567,7 +567,7 @@ TEST_F(D3dxPictureTest, SavedPngsLoadBackUnchanged) {
   Texels copy = RoundTrip(device_, texture, D3DXIFF_PNG, nullptr, &info);
   EXPECT_EQ(info.ImageFileFormat, D3DXIFF_PNG);
   EXPECT_EQ(info.Format, D3DFMT_A8R8G8B8);
-  EXPECT_EQ(copy.values, original.values);
+  EXPECT_EQ(copy.pixels, original.pixels);
 
   RECT part{3, 2, 11, 7};
   Texels cut = RoundTrip(device_, texture, D3DXIFF_PNG, &part, &info);
@@ -578,7 +578,7 @@ TEST_F(D3dxPictureTest, SavedPngsLoadBackUnchanged) {
 
   Texels bmp = RoundTrip(device_, texture, D3DXIFF_BMP, nullptr, &info);
   EXPECT_EQ(info.ImageFileFormat, D3DXIFF_BMP);
-  ASSERT_EQ(bmp.values.size(), original.values.size());
+  ASSERT_EQ(bmp.pixels.size(), original.pixels.size());
   texture->Release();
 }
 
@@ -593,12 +593,12 @@ TEST_F(D3dxPictureTest, LargeSavedPngsLoadBackUnchanged) {
     ASSERT_NE(texture, nullptr);
     Texels original = ReadLevel(texture, 0);
     if (format == D3DFMT_X8R8G8B8) {
-      for (uint32_t& v : original.values) v |= 0xFF000000u;
+      for (uint32_t& v : original.pixels) v |= 0xFF000000u;
     }
     D3DXIMAGE_INFO info{};
     Texels copy = RoundTrip(device_, texture, D3DXIFF_PNG, nullptr, &info);
     EXPECT_EQ(info.Width, 301u);
-    EXPECT_EQ(copy.values, original.values) << format;
+    EXPECT_EQ(copy.pixels, original.pixels) << format;
     texture->Release();
   }
 }
@@ -609,7 +609,7 @@ TEST_F(D3dxPictureTest, OpaqueSurfacesSaveAsColourOnly) {
   D3DXIMAGE_INFO info{};
   Texels copy = RoundTrip(device_, texture, D3DXIFF_PNG, nullptr, &info);
   EXPECT_EQ(info.Format, D3DFMT_R8G8B8);
-  ASSERT_EQ(copy.values.size(), 24u);
+  ASSERT_EQ(copy.pixels.size(), 24u);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) EXPECT_EQ(copy.At(x, y), Pattern(x, y));
   texture->Release();

@@ -126,8 +126,8 @@ TEST_F(DamageTrackingPending, ATextureWrittenWhileItsFrameIsDeferredShowsItsOldT
     for (int frame = 1; frame <= kFrames; ++frame) {
       tracked.Draw(frame, c);
       whole.Draw(frame, c);
-      EXPECT_TRUE(ReadBackBuffer(trackedDevice, D3DLOCK_READONLY).values ==
-                  ReadBackBuffer(wholeDevice, D3DLOCK_READONLY).values)
+      EXPECT_TRUE(ReadBackBuffer(trackedDevice, D3DLOCK_READONLY).pixels ==
+                  ReadBackBuffer(wholeDevice, D3DLOCK_READONLY).pixels)
           << "frame " << frame;
     }
   }

@@ -311,8 +311,8 @@ TEST_F(DamageTrackingRandom, EveryFrameEqualsTheWholeRedraw) {
       const FramePlan plan = NextPlan(random, sprites);
       EXPECT_EQ(tracked.Draw(plan, devices.trackedParameters),
                 whole.Draw(plan, devices.wholeParameters));
-      if (ReadBackBuffer(trackedDevice, D3DLOCK_READONLY).values !=
-              ReadBackBuffer(wholeDevice, D3DLOCK_READONLY).values &&
+      if (ReadBackBuffer(trackedDevice, D3DLOCK_READONLY).pixels !=
+              ReadBackBuffer(wholeDevice, D3DLOCK_READONLY).pixels &&
           differing++ == 0)
         firstDiffering = frame;
       partial += soft::RedrawnArea(trackedDevice) < int64_t{kWindowWidth} * kWindowHeight;

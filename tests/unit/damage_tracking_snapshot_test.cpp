@@ -203,8 +203,8 @@ TEST_F(DamageTrackingSnapshot, FramesFromTheSnapshotEqualTheWholeRedraw) {
     for (int number = 1; number <= kFrames; ++number) {
       const Frame f = PlanFrame(number, c.event);
       EXPECT_EQ(tracked.Draw(f, devices.trackedParameters), whole.Draw(f, devices.wholeParameters));
-      EXPECT_TRUE(ReadBackBuffer(trackedDevice, D3DLOCK_READONLY).values ==
-                  ReadBackBuffer(wholeDevice, D3DLOCK_READONLY).values)
+      EXPECT_TRUE(ReadBackBuffer(trackedDevice, D3DLOCK_READONLY).pixels ==
+                  ReadBackBuffer(wholeDevice, D3DLOCK_READONLY).pixels)
           << "frame " << number;
       // The clear, the standing triangle and the picture.
       const bool served = soft::ItemsFromSnapshot(trackedDevice) == 3;

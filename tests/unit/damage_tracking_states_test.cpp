@@ -183,7 +183,7 @@ TEST_F(DamageTrackingStates, ADrawAfterAStateChangeRunsUnderTheNewState) {
       DrawFrame(whole, c);
       const Pixels expected = ReadBackBuffer(whole, D3DLOCK_READONLY);
       ASSERT_TRUE(HalvesDiffer(expected)) << "the change shows in no pixel";
-      EXPECT_TRUE(ReadBackBuffer(tracked, D3DLOCK_READONLY).values == expected.values)
+      EXPECT_TRUE(ReadBackBuffer(tracked, D3DLOCK_READONLY).pixels == expected.pixels)
           << "frame " << frame;
     }
     for (IDirect3DDevice9* d : {tracked, whole}) d->SetTexture(0, nullptr);

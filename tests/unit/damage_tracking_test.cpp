@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kFrames = 1000;
 
-using test_support::ReadAll;
-using test_support::WriteAll;
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
 // Draws and presents the next frame and reads back what the device holds.
 shot::Frame NextFrame(shot::SceneRenderer& renderer) {

@@ -274,7 +274,7 @@ TEST_F(ClearTest, ColourAndDepthFillTheWholeTarget) {
   const Pixels pixels = ReadBackBuffer(device);
   ASSERT_EQ(pixels.width, 1000);
   ASSERT_EQ(pixels.height, 504);
-  for (uint32_t value : pixels.values) ASSERT_EQ(value, kClearColour);
+  for (uint32_t value : pixels.pixels) ASSERT_EQ(value, kClearColour);
 
   const soft::RenderTarget target = soft::TargetOf(device);
   ASSERT_NE(target.depth, nullptr);

@@ -105,58 +105,121 @@ TEST_F(EngineGraphics, ASecondOpeningIsRefusedAndDropsNothing) {
   EXPECT_EQ(engine::SetEntityPosition(cube, 0.0f, 0.0f, 3.5f), 1);
 }
 
-TEST_F(EngineGraphics, SetsTheStandingStatesInOrderOfTheTable) {
+// The standing states as the engine documents them. Most equal a fresh device's defaults, so
+// each case first sets something else on the device and then has the engine set its own.
+struct RenderStateValue {
+  D3DRENDERSTATETYPE state;
+  DWORD value;
+};
+constexpr RenderStateValue kStandingRenderStates[] = {
+    {D3DRS_ZENABLE, D3DZB_TRUE},
+    {D3DRS_FILLMODE, D3DFILL_SOLID},
+    {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
+    {D3DRS_ZWRITEENABLE, TRUE},
+    {D3DRS_ALPHATESTENABLE, FALSE},
+    {D3DRS_LASTPIXEL, TRUE},
+    {D3DRS_SRCBLEND, D3DBLEND_ONE},
+    {D3DRS_CULLMODE, D3DCULL_NONE},
+    {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
+    {D3DRS_ALPHAREF, 0},
+    {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},
+    {D3DRS_DITHERENABLE, FALSE},
+    {D3DRS_ALPHABLENDENABLE, FALSE},
+    {D3DRS_FOGENABLE, FALSE},
+    {D3DRS_FOGCOLOR, 0},
+    {D3DRS_FOGTABLEMODE, D3DFOG_NONE},
+    {D3DRS_FOGSTART, 0},  // the bits of 0.0f
+    {D3DRS_FOGEND, 1},    // the plain value 1, not 1.0f: fog is off
+    {D3DRS_FOGDENSITY, 1},
+    {D3DRS_RANGEFOGENABLE, FALSE},
+    {D3DRS_CLIPPING, TRUE},
+    {D3DRS_LIGHTING, TRUE},
+    {D3DRS_SPECULARENABLE, FALSE},
+};
+struct SamplerStateValue {
+  D3DSAMPLERSTATETYPE state;
+  DWORD value;
+};
+constexpr SamplerStateValue kStandingSamplerStates[] = {
+    {D3DSAMP_MINFILTER, D3DTEXF_LINEAR},  {D3DSAMP_MAGFILTER, D3DTEXF_LINEAR},
+    {D3DSAMP_MIPFILTER, D3DTEXF_LINEAR},  {D3DSAMP_ADDRESSU, D3DTADDRESS_WRAP},
+    {D3DSAMP_ADDRESSV, D3DTADDRESS_WRAP},
+};
+constexpr DWORD kStandingSamplers[] = {0, 1};
+// A value of every standing state's type that none of them stands at.
+constexpr DWORD kElsewhere = 7;
+
+DWORD SamplerState(IDirect3DDevice9* device, DWORD sampler, D3DSAMPLERSTATETYPE type) {
+  DWORD value = 0xDEADBEEF;
+  device->GetSamplerState(sampler, type, &value);
+  return value;
+}
+
+void ExpectStandingStates(IDirect3DDevice9* device) {
+  for (const RenderStateValue& entry : kStandingRenderStates) {
+    DWORD value = 0xDEADBEEF;
+    device->GetRenderState(entry.state, &value);
+    EXPECT_EQ(value, entry.value) << "render state " << entry.state;
+  }
+  for (DWORD sampler : kStandingSamplers) {
+    for (const SamplerStateValue& entry : kStandingSamplerStates) {
+      EXPECT_EQ(SamplerState(device, sampler, entry.state), entry.value)
+          << "sampler " << sampler << " state " << entry.state;
+    }
+  }
+}
+
+void MoveEveryStandingState(IDirect3DDevice9* device) {
+  for (const RenderStateValue& entry : kStandingRenderStates) {
+    device->SetRenderState(entry.state, kElsewhere);
+    DWORD value = 0;
+    device->GetRenderState(entry.state, &value);
+    ASSERT_EQ(value, kElsewhere) << "render state " << entry.state;
+  }
+  for (DWORD sampler : kStandingSamplers) {
+    for (const SamplerStateValue& entry : kStandingSamplerStates) {
+      device->SetSamplerState(sampler, entry.state, kElsewhere);
+      ASSERT_EQ(SamplerState(device, sampler, entry.state), kElsewhere);
+    }
+  }
+}
+
+TEST_F(EngineGraphics, TheDeviceHoldsTheStandingStatesOnceOpened) {
   ASSERT_TRUE(OpenEngine());
-  const struct {
-    D3DRENDERSTATETYPE state;
-    DWORD value;
-  } expected[] = {
-      {D3DRS_ZENABLE, D3DZB_TRUE},
-      {D3DRS_FILLMODE, D3DFILL_SOLID},
-      {D3DRS_SHADEMODE, D3DSHADE_GOURAUD},
-      {D3DRS_ZWRITEENABLE, TRUE},
-      {D3DRS_ALPHATESTENABLE, FALSE},
-      {D3DRS_LASTPIXEL, TRUE},
-      {D3DRS_SRCBLEND, D3DBLEND_ONE},
-      {D3DRS_CULLMODE, D3DCULL_NONE},
-      {D3DRS_ZFUNC, D3DCMP_LESSEQUAL},
-      {D3DRS_ALPHAREF, 0},
-      {D3DRS_ALPHAFUNC, D3DCMP_ALWAYS},
-      {D3DRS_DITHERENABLE, FALSE},
-      {D3DRS_ALPHABLENDENABLE, FALSE},
-      {D3DRS_FOGENABLE, FALSE},
-      {D3DRS_FOGCOLOR, 0},
-      {D3DRS_FOGTABLEMODE, D3DFOG_NONE},
-      {D3DRS_FOGSTART, 0},
-      {D3DRS_FOGEND, 1},
-      {D3DRS_FOGDENSITY, 1},
-      {D3DRS_RANGEFOGENABLE, FALSE},
-      {D3DRS_CLIPPING, TRUE},
-      {D3DRS_LIGHTING, TRUE},
-      {D3DRS_SPECULARENABLE, FALSE},
-      // Never set: the device's defaults.
-      {D3DRS_DESTBLEND, D3DBLEND_ZERO},
-      {D3DRS_AMBIENT, 0},
-  };
-  for (const auto& entry : expected) {
+  ExpectStandingStates(Device());
+}
+
+TEST_F(EngineGraphics, ApplyingTheStandingStatesSetsEachOfThem) {
+  ASSERT_TRUE(OpenEngine());
+  ASSERT_NO_FATAL_FAILURE(MoveEveryStandingState(Device()));
+  engine::ApplyStandingStates();
+  ExpectStandingStates(Device());
+}
+
+TEST_F(EngineGraphics, StatesOutsideTheStandingOnesKeepWhatTheDeviceHolds) {
+  ASSERT_TRUE(OpenEngine());
+  // D3DRS_DESTBLEND and D3DRS_AMBIENT in particular: never set by the engine.
+  const RenderStateValue others[] = {{D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
+                                     {D3DRS_AMBIENT, 0xFF102030},
+                                     {D3DRS_STENCILENABLE, TRUE},
+                                     {D3DRS_COLORVERTEX, FALSE}};
+  for (const RenderStateValue& entry : others) Device()->SetRenderState(entry.state, entry.value);
+  Device()->SetSamplerState(1, D3DSAMP_ADDRESSW, D3DTADDRESS_MIRROR);
+  Device()->SetSamplerState(2, D3DSAMP_MINFILTER, D3DTEXF_LINEAR);
+  engine::ApplyStandingStates();
+  for (const RenderStateValue& entry : others) {
     EXPECT_EQ(RenderState(entry.state), entry.value) << "render state " << entry.state;
   }
-  for (DWORD sampler : {0u, 1u}) {
-    for (D3DSAMPLERSTATETYPE type : {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER, D3DSAMP_MIPFILTER}) {
-      DWORD value = 0;
-      Device()->GetSamplerState(sampler, type, &value);
-      EXPECT_EQ(value, static_cast<DWORD>(D3DTEXF_LINEAR)) << sampler << "/" << type;
-    }
-    for (D3DSAMPLERSTATETYPE type : {D3DSAMP_ADDRESSU, D3DSAMP_ADDRESSV}) {
-      DWORD value = 0;
-      Device()->GetSamplerState(sampler, type, &value);
-      EXPECT_EQ(value, static_cast<DWORD>(D3DTADDRESS_WRAP)) << sampler << "/" << type;
-    }
-  }
+  EXPECT_EQ(SamplerState(Device(), 1, D3DSAMP_ADDRESSW), static_cast<DWORD>(D3DTADDRESS_MIRROR));
+  EXPECT_EQ(SamplerState(Device(), 2, D3DSAMP_MINFILTER), static_cast<DWORD>(D3DTEXF_LINEAR));
+}
+
+TEST_F(EngineGraphics, AFreshEngineLeavesTheDevicesDefaultsElsewhere) {
+  ASSERT_TRUE(OpenEngine());
+  EXPECT_EQ(RenderState(D3DRS_DESTBLEND), static_cast<DWORD>(D3DBLEND_ZERO));
+  EXPECT_EQ(RenderState(D3DRS_AMBIENT), 0u);
   // Sampler 2 keeps the device's default point filtering.
-  DWORD third = 0;
-  Device()->GetSamplerState(2, D3DSAMP_MINFILTER, &third);
-  EXPECT_EQ(third, static_cast<DWORD>(D3DTEXF_POINT));
+  EXPECT_EQ(SamplerState(Device(), 2, D3DSAMP_MINFILTER), static_cast<DWORD>(D3DTEXF_POINT));
 }
 
 TEST_F(EngineGraphics, ClearColourIsOpaqueWithRedAndBlueSwapped) {

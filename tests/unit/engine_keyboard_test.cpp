@@ -199,8 +199,9 @@ TEST_F(EngineKeyboard, OpenGraphicsOpensTheSystemKeyboard) {
   EXPECT_NE(Engine().keyboardDevice, nullptr);
 }
 
-// Real keys on the X display the window lives on, read in the background.
-class EngineRealKeys : public enginetest::EngineTest {
+// Real keys on the X display the window lives on, read in the background. The suite name ends in
+// OnSharedKeyboard, so ctest runs it apart from every other test that presses keys there.
+class EngineRealKeysOnSharedKeyboard : public enginetest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -221,7 +222,7 @@ class EngineRealKeys : public enginetest::EngineTest {
   std::string display_;
 };
 
-TEST_F(EngineRealKeys, EscapeAndRightControlAreSeenWhileHeld) {
+TEST_F(EngineRealKeysOnSharedKeyboard, EscapeAndRightControlAreSeenWhileHeld) {
   ASSERT_TRUE(Becomes(engine::kAnyKey, 0));
   ASSERT_TRUE(testsupport::PressKeys(display_, {"Escape"}));
   EXPECT_TRUE(Becomes(DIK_ESCAPE, 1));
@@ -237,7 +238,7 @@ TEST_F(EngineRealKeys, EscapeAndRightControlAreSeenWhileHeld) {
   EXPECT_TRUE(Becomes(engine::kAnyKey, 0));
 }
 
-TEST_F(EngineRealKeys, MainRowAndKeypadOneAreDifferentKeys) {
+TEST_F(EngineRealKeysOnSharedKeyboard, MainRowAndKeypadOneAreDifferentKeys) {
   ASSERT_TRUE(testsupport::PressKeys(display_, {"1"}));
   EXPECT_TRUE(Becomes(DIK_1, 1));
   EXPECT_EQ(engine::IsKeyHeld(DIK_NUMPAD1), 0);

@@ -6,21 +6,18 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "testbed/launcher_window.h"
+#include "testbed/pixels.h"
 
 namespace shot {
 
-constexpr int kWidth = 1000;
-constexpr int kHeight = 504;
+constexpr int kWidth = testbed::kWidth;
+constexpr int kHeight = testbed::kHeight;
 constexpr uint32_t kSeed = 20261218;
 
-// One frame as X8R8G8B8 pixels, rows top first.
-struct Frame {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
+// One frame as X8R8G8B8 pixels, rows top first, the unused top byte dropped.
+using Frame = testbed::Pixels;
 
 class SceneRenderer {
  public:

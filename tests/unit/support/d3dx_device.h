@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "d3dx_pictures.h"
+#include "testbed/launcher_window.h"
+#include "testbed/pixels.h"
 
 namespace d3dxtest {
 
@@ -20,28 +22,11 @@ constexpr UINT kTargetWidth = 64;
 constexpr UINT kTargetHeight = 48;
 constexpr DWORD kOpaqueBlackKey = 0xFF000000;
 
-struct Texels {
-  UINT width = 0;
-  UINT height = 0;
-  std::vector<uint32_t> values;
-  uint32_t At(UINT x, UINT y) const { return values[static_cast<size_t>(y) * width + x]; }
-};
+using Texels = testbed::Pixels;
 
+// What the tests read never counts as a write.
 inline Texels ReadSurface(IDirect3DSurface9* surface) {
-  Texels out;
-  D3DSURFACE_DESC desc{};
-  if (FAILED(surface->GetDesc(&desc))) return out;
-  D3DLOCKED_RECT locked{};
-  if (FAILED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) return out;
-  out.width = desc.Width;
-  out.height = desc.Height;
-  for (UINT y = 0; y < desc.Height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                        static_cast<size_t>(y) * locked.Pitch);
-    out.values.insert(out.values.end(), row, row + desc.Width);
-  }
-  surface->UnlockRect();
-  return out;
+  return testbed::ReadSurface(surface, D3DLOCK_READONLY);
 }
 
 inline Texels ReadLevel(IDirect3DTexture9* texture, UINT level) {
@@ -65,7 +50,7 @@ struct TextureAsk {
 class DeviceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    testbed::ChooseVideoDriver(testbed::Screen::kHeadless);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     window_ = SDL_CreateWindow("d3dx test", 0, 0, kTargetWidth, kTargetHeight, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window_, nullptr) << SDL_GetError();
@@ -80,17 +65,9 @@ class DeviceTest : public ::testing::Test {
   void SetUp() override {
     direct3d_ = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(direct3d_, nullptr);
-    params_ = D3DPRESENT_PARAMETERS{};
+    params_ = testbed::EnginePresentation(reinterpret_cast<HWND>(window_));
     params_.BackBufferWidth = kTargetWidth;
     params_.BackBufferHeight = kTargetHeight;
-    params_.BackBufferFormat = D3DFMT_X8R8G8B8;
-    params_.BackBufferCount = 1;
-    params_.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    params_.hDeviceWindow = reinterpret_cast<HWND>(window_);
-    params_.Windowed = TRUE;
-    params_.EnableAutoDepthStencil = TRUE;
-    params_.AutoDepthStencilFormat = D3DFMT_D16;
-    params_.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
     ASSERT_EQ(direct3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, params_.hDeviceWindow,
                                       D3DCREATE_SOFTWARE_VERTEXPROCESSING, &params_, &device_),
               D3D_OK);
@@ -128,13 +105,7 @@ class DeviceTest : public ::testing::Test {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, colour, depth, 0);
   }
 
-  Texels BackBuffer() {
-    IDirect3DSurface9* surface = nullptr;
-    if (FAILED(device_->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &surface))) return {};
-    Texels pixels = ReadSurface(surface);
-    surface->Release();
-    return pixels;
-  }
+  Texels BackBuffer() { return testbed::ReadBackBuffer(device_, D3DLOCK_READONLY); }
 
   static inline SDL_Window* window_ = nullptr;
   IDirect3D9* direct3d_ = nullptr;

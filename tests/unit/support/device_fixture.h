@@ -9,71 +9,33 @@
 #include <d3d9.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
+
+#include "testbed/launcher_window.h"
+#include "testbed/pixels.h"
 
 namespace devicetest {
 
-constexpr int kWindowWidth = 1000;
-constexpr int kWindowHeight = 504;
+constexpr int kWindowWidth = testbed::kWidth;
+constexpr int kWindowHeight = testbed::kHeight;
 
-struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> values;
-  // Out of range (or nothing read) answers a value no test writes.
-  uint32_t At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0xDEADBEEF;
-    return values[static_cast<size_t>(y) * width + x];
-  }
-};
+using testbed::Pixels;
 
 inline HWND AsHwnd(SDL_Window* window) {
   return reinterpret_cast<HWND>(window);
 }
 
-// What the engine asks for: the client area's size, the display format, a 16-bit depth buffer
-// and a lockable back buffer.
 inline D3DPRESENT_PARAMETERS EngineParameters(SDL_Window* window) {
-  D3DPRESENT_PARAMETERS parameters{};
-  parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-  parameters.BackBufferCount = 1;
-  parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  parameters.hDeviceWindow = AsHwnd(window);
-  parameters.Windowed = TRUE;
-  parameters.EnableAutoDepthStencil = TRUE;
-  parameters.AutoDepthStencilFormat = D3DFMT_D16;
-  parameters.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-  parameters.PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
-  return parameters;
+  return testbed::EnginePresentation(AsHwnd(window));
 }
 
-// D3DLOCK_READONLY reads the back buffer without writing it, so the damage-tracking device keeps
-// the next frame a tracked one; a plain lock counts as a write.
+// A plain lock by default: it counts as a write, so the damage-tracking device draws the next
+// frame whole, as a program that read the back buffer would have it.
 inline Pixels ReadSurface(IDirect3DSurface9* surface, DWORD lockFlags = 0) {
-  Pixels out;
-  D3DSURFACE_DESC desc{};
-  D3DLOCKED_RECT locked{};
-  if (FAILED(surface->GetDesc(&desc)) || FAILED(surface->LockRect(&locked, nullptr, lockFlags))) {
-    return out;
-  }
-  out.width = static_cast<int>(desc.Width);
-  out.height = static_cast<int>(desc.Height);
-  for (UINT y = 0; y < desc.Height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.pBits) +
-                                                        static_cast<size_t>(y) * locked.Pitch);
-    out.values.insert(out.values.end(), row, row + desc.Width);
-  }
-  surface->UnlockRect();
-  return out;
+  return testbed::ReadSurface(surface, lockFlags);
 }
-
 inline Pixels ReadBackBuffer(IDirect3DDevice9* device, DWORD lockFlags = 0) {
-  IDirect3DSurface9* backBuffer = nullptr;
-  if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer))) return {};
-  Pixels pixels = ReadSurface(backBuffer, lockFlags);
-  backBuffer->Release();
-  return pixels;
+  return testbed::ReadBackBuffer(device, lockFlags);
 }
 
 // What the window shows, as the device last presented it into the window's surface
@@ -89,11 +51,10 @@ inline Pixels ReadWindow(SDL_Window* window) {
   for (int y = 0; y < converted->h; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(
         static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch);
-    out.values.insert(out.values.end(), row, row + converted->w);
+    out.pixels.insert(out.pixels.end(), row, row + converted->w);
   }
   SDL_FreeSurface(converted);
-  for (uint32_t& value : out.values) value &= 0x00FFFFFF;
-  return out;
+  return testbed::ColourOnly(std::move(out));
 }
 
 // Writes one colour into a rectangle of the back buffer through LockRect.
@@ -113,9 +74,7 @@ inline void PaintBackBuffer(IDirect3DDevice9* device, const RECT& area, uint32_t
 class DeviceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("SDL_VIDEODRIVER") == nullptr) {
-      setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    }
+    testbed::ChooseVideoDriver(testbed::Screen::kDisplayWhenThereIsOne);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   }
   static void TearDownTestSuite() { SDL_Quit(); }

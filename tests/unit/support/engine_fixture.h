@@ -8,21 +8,16 @@
 #include <windows.h>
 #include <d3d9.h>
 
-#include <cstdint>
-#include <vector>
+#include "testbed/launcher_window.h"
+#include "testbed/pixels.h"
 
 namespace enginetest {
 
-constexpr int kWindowWidth = 1000;
-constexpr int kWindowHeight = 504;
+constexpr int kWindowWidth = testbed::kWidth;
+constexpr int kWindowHeight = testbed::kHeight;
 
 // The back buffer as 32-bit X8R8G8B8 pixels, rows top first; the unused top byte is dropped.
-struct BackBuffer {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
+using BackBuffer = testbed::Pixels;
 
 BackBuffer ReadBackBuffer(IDirect3DDevice9* device);
 

@@ -1,0 +1,7 @@
+#include "video_driver.h"
+
+namespace testbed {
+
+void ChooseVideoDriver(Screen) {}
+
+}  // namespace testbed

@@ -1,7 +1,0 @@
-#include "headless_display.h"
-
-namespace shot {
-
-void PrepareHeadlessDisplay() {}
-
-}  // namespace shot
