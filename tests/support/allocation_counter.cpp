@@ -15,9 +15,18 @@ namespace {
 std::atomic<int> active{0};
 std::atomic<int> allocations{0};
 
-void Count() noexcept {
-  if (active > 0) ++allocations;
-}
+// The C++ library's new[] calls new: one call of the program counts once.
+thread_local int depth = 0;
+
+class Counted {
+ public:
+  Counted() noexcept {
+    if (depth++ == 0 && active > 0) ++allocations;
+  }
+  ~Counted() { --depth; }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+};
 
 // The next definition of the allocation function with this (mangled) name.
 template <typename Function>
@@ -49,21 +58,21 @@ int AllocationCounter::count() const {
 
 void* operator new(std::size_t size) {
   static const Plain next = Next<Plain>("_Znwm");
-  Count();
+  const Counted counted;
   return next(size);
 }
 void* operator new[](std::size_t size) {
   static const Plain next = Next<Plain>("_Znam");
-  Count();
+  const Counted counted;
   return next(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t& tag) noexcept {
   static const NoThrow next = Next<NoThrow>("_ZnwmRKSt9nothrow_t");
-  Count();
+  const Counted counted;
   return next(size, tag);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
   static const NoThrow next = Next<NoThrow>("_ZnamRKSt9nothrow_t");
-  Count();
+  const Counted counted;
   return next(size, tag);
 }
