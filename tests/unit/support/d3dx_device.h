@@ -9,8 +9,6 @@
 #include <d3dx9.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <vector>
 
 #include "d3dx_pictures.h"
 #include "testbed/launcher_window.h"
