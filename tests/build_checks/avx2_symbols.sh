@@ -12,11 +12,9 @@ for object in $1; do
   IFS=$old_ifs
   case "$object" in *_avx2.cpp.o | *_avx2.cpp.obj) ;; *) continue ;; esac
   checked=$((checked + 1))
-  # Weak (W, V) and unique (u) definitions; the loops' own namespace and the explicit
-  # instantiations of the eight-pixel rows (defined nowhere else) are the AVX2 file's alone.
+  # Weak (W, V) and unique (u) definitions; the loops' own namespace is the AVX2 file's alone.
   stray=$(nm -C --defined-only "$object" | awk '$2 ~ /^[WVu]$/' |
-    grep -v -e ' soft::pipeline::quad::avx2::' -e ' int soft::pipeline::EightPixelRows<' \
-      -e ' DW.ref.__gxx_personality_v0$' || true)
+    grep -v -e ' soft::pipeline::quad::avx2::' -e ' DW.ref.__gxx_personality_v0$' || true)
   if [ -n "$stray" ]; then
     echo "$object defines, out of line and for AVX2, code other files may link to:"
     echo "$stray"

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "soft/pipeline/pixel_ops.h"
-#include "soft/pipeline/sprite_rows_avx2.h"
-#include "soft/pipeline/sprite_rows_sse2.h"
+#include "soft/pipeline/instruction_set.h"
+#include "soft/pipeline/quads_avx2.h"
+#include "soft/pipeline/sprite_row_quads.h"
 #include "support/pipeline_canvas.h"
 
 namespace {
@@ -191,11 +192,16 @@ TEST(PipelineBlend, TwoChannelSrcAlphaBlendMatchesTheGeneralBlendEverywhere) {
 
 namespace {
 
-// The four-pixel rows of the sprite path against the one-pixel blend, over all alphas and
-// channel values (sources and destinations spread over every lane), including the sums past
-// 65025 that INVSRCCOLOR / INVSRCALPHA must clamp.
-TEST(PipelineBlend, FourPixelRowsMatchTheGeneralBlend) {
-  using soft::pipeline::FourPixelBlend;
+#if defined(__SSE2__)
+using soft::pipeline::AlphaMode;
+using soft::pipeline::BlendMode;
+using soft::pipeline::DepthMode;
+namespace quad = soft::pipeline::quad;
+
+// The quad rows of the sprite path against the one-pixel blend, over all alphas and channel
+// values (sources and destinations spread over every lane), including the sums past 65025 that
+// INVSRCCOLOR / INVSRCALPHA must clamp.
+TEST(PipelineBlend, SpriteRowQuadsMatchTheGeneralBlend) {
   std::vector<uint32_t> src, dest;
   for (uint32_t a = 0; a < 256; ++a)
     for (uint32_t s = 0; s < 256; s += 3)
@@ -205,20 +211,19 @@ TEST(PipelineBlend, FourPixelRowsMatchTheGeneralBlend) {
       }
   const int count = int(src.size());
   const struct {
-    FourPixelBlend mode;
+    BlendMode mode;
     DWORD srcFactor, destFactor;
-  } cases[] = {{FourPixelBlend::kSrcAlpha, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-               {FourPixelBlend::kInvSrcColor, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA}};
+  } cases[] = {{BlendMode::kSrcAlphaInvSrcAlpha, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+               {BlendMode::kInvSrcColorInvSrcAlpha, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA}};
   for (const auto& k : cases) {
     std::vector<uint32_t> out = dest;
     std::vector<uint16_t> depth(out.size(), 100);
-    const int done = k.mode == FourPixelBlend::kSrcAlpha
-                         ? soft::pipeline::FourPixelRow<true, true, FourPixelBlend::kSrcAlpha>(
+    const int done = k.mode == BlendMode::kSrcAlphaInvSrcAlpha
+                         ? quad::SpriteRow<true, true, BlendMode::kSrcAlphaInvSrcAlpha>(
                                src.data(), 0, 0, 50, out.data(), depth.data(), count)
-                         : soft::pipeline::FourPixelRow<true, true, FourPixelBlend::kInvSrcColor>(
+                         : quad::SpriteRow<true, true, BlendMode::kInvSrcColorInvSrcAlpha>(
                                src.data(), 0, 0, 50, out.data(), depth.data(), count);
-    if (!soft::pipeline::kHaveFourPixelRows) GTEST_SKIP() << "no four-pixel rows on this CPU";
-    ASSERT_EQ(done, count / 4 * 4);
+    ASSERT_EQ(done, count / quad::kWideLanes * quad::kWideLanes);
     for (int i = 0; i < done; ++i) {
       const bool passes = (src[i] >> 24) > 0;  // alpha test "greater than 0"
       const uint32_t want = passes ? soft::pipeline::Blend(D3DBLENDOP_ADD, k.srcFactor,
@@ -230,18 +235,13 @@ TEST(PipelineBlend, FourPixelRowsMatchTheGeneralBlend) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-#if defined(__SSE2__)
-// The four-pixel rows' division: every 16-bit sum, packed to a byte as the rows pack it.
-TEST(PipelineBlend, FourPixelDivisionRoundsLikeTheOnePixelBlend) {
+// The quad rows' division: every 16-bit sum, packed to a byte as the rows pack it.
+TEST(PipelineBlend, SpriteRowDivisionRoundsLikeTheOnePixelBlend) {
   for (uint32_t x = 0; x < 65536; x += 8) {
     alignas(16) uint16_t lanes[8];
     for (uint32_t k = 0; k < 8; ++k) lanes[k] = uint16_t(x + k);
-    const __m128i q = soft::pipeline::four_pixel::DivideRounded255(
-        _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)));
+    const __m128i q =
+        quad::DivideRounded255(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes)));
     alignas(16) uint8_t bytes[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(q, q));
     for (uint32_t k = 0; k < 8; ++k) {
@@ -250,14 +250,6 @@ TEST(PipelineBlend, FourPixelDivisionRoundsLikeTheOnePixelBlend) {
     }
   }
 }
-#endif
-
-}  // namespace
-
-namespace {
-
-using soft::pipeline::FourPixelBlend;
-
 // Rows of a block: a width that leaves four and three pixels over, and pitches beyond it (one
 // for each buffer) whose pixels no row may touch.
 constexpr int kBlockRows = 7;
@@ -266,9 +258,10 @@ constexpr int kSrcPitch = kBlockWidth + 2, kColourPitch = kBlockWidth + 5,
               kDepthPitch = kBlockWidth + 9;
 constexpr int kBlockSize = kBlockRows * kDepthPitch;  // enough for every buffer
 
-// One combination of the many-pixel rows: a block eight at a time, then each row's rest four
-// at a time, must leave colour and depth as four at a time alone does, row by row.
-template <bool kAlphaTest, bool kDepth, FourPixelBlend kBlend>
+// One combination of the sprite rows: a block in their AVX2 build eight at a time, then each
+// row's rest four at a time in their SSE2 build, must leave colour and depth as four at a time
+// alone does, row by row.
+template <bool kAlphaTest, bool kDepth, BlendMode kBlend>
 void ExpectEightLikeFour(const std::vector<uint32_t>& src, const std::vector<uint32_t>& dest,
                          const std::vector<uint16_t>& depth) {
   SCOPED_TRACE(testing::Message() << "alpha test " << kAlphaTest << ", depth " << kDepth
@@ -279,12 +272,12 @@ void ExpectEightLikeFour(const std::vector<uint32_t>& src, const std::vector<uin
   std::vector<uint16_t> fourDepth = depth, eightDepth = depth;
   for (int row = 0; row < kBlockRows; ++row) {
     ASSERT_EQ(
-        (soft::pipeline::FourPixelRow<kAlphaTest, kDepth, kBlend>(
+        (quad::SpriteRow<kAlphaTest, kDepth, kBlend>(
             src.data() + row * kSrcPitch, 0, kAlphaRef, kZ, fourColour.data() + row * kColourPitch,
             fourDepth.data() + row * kDepthPitch, kBlockWidth)),
         kBlockWidth / 4 * 4);
   }
-  soft::pipeline::EightPixelBlock block;
+  soft::pipeline::SpriteRowBlock block;
   block.src = src.data();
   block.srcPitch = kSrcPitch;
   block.colour = eightColour.data();
@@ -295,13 +288,15 @@ void ExpectEightLikeFour(const std::vector<uint32_t>& src, const std::vector<uin
   block.rows = kBlockRows;
   block.alphaRef = kAlphaRef;
   block.z = kZ;
-  const int eight = soft::pipeline::EightPixelRows<kAlphaTest, kDepth, kBlend>(block);
+  const int eight = soft::pipeline::DrawSpriteRowsInAvx2(
+      kAlphaTest ? AlphaMode::kGreater : AlphaMode::kOff,
+      kDepth ? DepthMode::kLessEqualWrite : DepthMode::kOff, kBlend, block);
   ASSERT_EQ(eight, kBlockWidth / 8 * 8);
   for (int row = 0; row < kBlockRows; ++row) {
-    soft::pipeline::FourPixelRow<kAlphaTest, kDepth, kBlend>(
-        src.data() + row * kSrcPitch + eight, 0, kAlphaRef, kZ,
-        eightColour.data() + row * kColourPitch + eight,
-        eightDepth.data() + row * kDepthPitch + eight, kBlockWidth - eight);
+    quad::SpriteRow<kAlphaTest, kDepth, kBlend>(src.data() + row * kSrcPitch + eight, 0, kAlphaRef,
+                                                kZ, eightColour.data() + row * kColourPitch + eight,
+                                                eightDepth.data() + row * kDepthPitch + eight,
+                                                kBlockWidth - eight);
   }
   EXPECT_TRUE(eightColour == fourColour);
   EXPECT_TRUE(eightDepth == fourDepth);
@@ -310,16 +305,15 @@ void ExpectEightLikeFour(const std::vector<uint32_t>& src, const std::vector<uin
 template <bool kAlphaTest, bool kDepth>
 void ExpectEveryBlend(const std::vector<uint32_t>& src, const std::vector<uint32_t>& dest,
                       const std::vector<uint16_t>& depth) {
-  ExpectEightLikeFour<kAlphaTest, kDepth, FourPixelBlend::kOpaque>(src, dest, depth);
-  ExpectEightLikeFour<kAlphaTest, kDepth, FourPixelBlend::kSrcAlpha>(src, dest, depth);
-  ExpectEightLikeFour<kAlphaTest, kDepth, FourPixelBlend::kInvSrcColor>(src, dest, depth);
+  ExpectEightLikeFour<kAlphaTest, kDepth, BlendMode::kOpaque>(src, dest, depth);
+  ExpectEightLikeFour<kAlphaTest, kDepth, BlendMode::kSrcAlphaInvSrcAlpha>(src, dest, depth);
+  ExpectEightLikeFour<kAlphaTest, kDepth, BlendMode::kInvSrcColorInvSrcAlpha>(src, dest, depth);
 }
 
 // Texels, pixels and depths in no order, with runs of opaque and of transparent texels among
 // them (the rows' shortcuts).
-TEST(PipelineBlend, EightPixelRowsMatchTheFourPixelRows) {
-  if (!soft::pipeline::kHaveFourPixelRows || !soft::pipeline::EightPixelRowsAvailable())
-    GTEST_SKIP() << "no eight-pixel rows on this CPU";
+TEST(PipelineBlend, SpriteRowsInAvx2MatchTheSse2Rows) {
+  if (!soft::pipeline::QuadsInAvx2()) GTEST_SKIP() << "the quad loops run in their SSE2 build";
   constexpr int kCount = kBlockSize;
   std::vector<uint32_t> src(kCount), dest(kCount);
   std::vector<uint16_t> depth(kCount);
@@ -337,5 +331,7 @@ TEST(PipelineBlend, EightPixelRowsMatchTheFourPixelRows) {
   ExpectEveryBlend<true, false>(src, dest, depth);
   ExpectEveryBlend<true, true>(src, dest, depth);
 }
+
+#endif
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "support/pipeline_canvas.h"
 #include "soft/pipeline/draw_context.h"
 #include "soft/pipeline/primitive_drawing.h"
-#include "soft/pipeline/quads_avx2.h"
+#include "soft/pipeline/instruction_set.h"
 #include "soft/pipeline/vertex_processing.h"
 
 namespace {

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "soft/pipeline/line_quads_sse2.h"
+#include "soft/pipeline/line_quads.h"
+#include "soft/pipeline/instruction_set.h"
 #include "soft/pipeline/quads_avx2.h"
 #include "soft/pipeline/line_rasterizer.h"
 #include "soft/pipeline/span_shading.h"

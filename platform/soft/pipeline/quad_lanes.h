@@ -113,6 +113,13 @@ inline Ints LoadInts(const uint32_t* from) {
 inline Floats LoadFloats(const float* from) {
   return ZANTOLO_WIDE(load_ps)(from);
 }
+// And at any address.
+inline Ints LoadIntsUnaligned(const uint32_t* from) {
+  return ZANTOLO_WIDE_BITS(loadu)(reinterpret_cast<const Ints*>(from));
+}
+inline void StoreUnaligned(uint32_t* to, Ints a) {
+  ZANTOLO_WIDE_BITS(storeu)(reinterpret_cast<Ints*>(to), a);
+}
 
 // The lanes set in bits, as all-ones lanes, and back.
 inline Ints WideLaneMask(int bits) {
@@ -177,6 +184,17 @@ inline void PackLanes(__m128i values, int bits, uint32_t* to) {
 #endif
 }
 
+// The wide register whose lane k is lane(k), and lane(k, value) for each lane k of a, first to
+// last: pixels a pitch apart, one a lane.
+template <class LaneFn>
+inline Ints IntsFromLanes(LaneFn&& lane) {
+  const auto at = [&](int k) { return static_cast<int32_t>(lane(k)); };
+#if defined(__AVX2__)
+  return _mm256_setr_epi32(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+#else
+  return _mm_setr_epi32(at(0), at(1), at(2), at(3));
+#endif
+}
 // Quad q (a constant) of a wide register, and a wide register made of quad(0), quad(1), ….
 inline __m128 QuadOf(Floats f, int q) {
 #if defined(__AVX2__)
@@ -219,6 +237,17 @@ template <class QuadFn>
 #else
   return quad(0);
 #endif
+}
+
+template <class LaneFn>
+inline void ForEachLane(Ints a, LaneFn&& lane) {
+  for (int q = 0; q < kQuadsWide; ++q) {
+    __m128i quad = QuadOf(a, q);
+    for (int k = 0; k < kLanes; ++k) {
+      lane(q * kLanes + k, static_cast<uint32_t>(_mm_cvtsi128_si32(quad)));
+      quad = _mm_srli_si128(quad, 4);
+    }
+  }
 }
 
 #undef ZANTOLO_WIDE_BITS

@@ -1,26 +1,21 @@
-// Built with AVX2 enabled (CMakeLists.txt). The four-pixel loops it includes are compiled into
-// the quad::avx2 namespace (quad_isa.h), so that none of their inline functions or templates
-// can take the place of the SSE2 copies the other files use; the helpers from elsewhere that
-// they call are all inlined here, which tests/build_checks/avx2_symbols.sh holds it to.
+// Built with AVX2 enabled and optimised in every build (CMakeLists.txt). The quad loops it
+// includes are compiled into the quad::avx2 namespace (quad_isa.h), so that none of their inline
+// functions or templates can take the place of the SSE2 copies the other files use; the helpers
+// from elsewhere that they call are all inlined here, which tests/build_checks/avx2_symbols.sh
+// holds it to.
 #define ZANTOLO_QUAD_ISA avx2
 
 #include "soft/pipeline/quads_avx2.h"
 
 #if defined(__x86_64__) && defined(__AVX2__)
 
-#include "soft/pipeline/line_quads_sse2.h"
-#include "soft/pipeline/span_quads_sse2.h"
+#include "soft/pipeline/line_quads.h"
+#include "soft/pipeline/row_prefetch.h"
+#include "soft/pipeline/span_quads.h"
+#include "soft/pipeline/sprite_row_quads.h"
 
 namespace soft::pipeline {
 namespace {
-
-bool Available() {
-  // Also asked from static initialisers, before the run-time's own CPU probe may have run.
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-
-bool inAvx2 = Available();
 
 // Draw.template operator()<D, W>() for the pair asked for.
 template <typename Draw>
@@ -45,15 +40,47 @@ void WithOrder(DepthOrder depth, ColourWrite write, const Draw& draw) {
   }
 }
 
+template <bool kAlphaTest, bool kDepth, BlendMode kBlend>
+int SpriteRows(const SpriteRowBlock& b) {
+  const int count = b.count / quad::kWideLanes * quad::kWideLanes;
+  if (count <= 0) return 0;
+  const quad::RowRegisters registers(b.alphaOr, b.alphaRef, b.z);
+  const ptrdiff_t colourBytes = b.count * ptrdiff_t{sizeof(uint32_t)};
+  const uint32_t* src = b.src;
+  uint32_t* colour = b.colour;
+  uint16_t* depth = b.depth;
+  for (int row = 0; row < b.rows; ++row) {
+    if (row + kRowsAhead < b.rows) {
+      PrefetchRow(src + kRowsAhead * b.srcPitch, colourBytes, false);
+      PrefetchRow(colour + kRowsAhead * b.colourPitch, colourBytes, true);
+      if constexpr (kDepth) {
+        PrefetchRow(depth + kRowsAhead * b.depthPitch, b.count * ptrdiff_t{sizeof(uint16_t)}, true);
+      }
+    }
+    quad::RowInRegisters<kAlphaTest, kDepth, kBlend>(registers, src, colour, depth, count);
+    src += b.srcPitch;
+    colour += b.colourPitch;
+    if constexpr (kDepth) depth += b.depthPitch;
+  }
+  return count;
+}
+
+template <bool kAlphaTest, bool kDepth>
+int SpriteRowsBlended(BlendMode blend, const SpriteRowBlock& b) {
+  switch (blend) {
+    case BlendMode::kOpaque:
+      return SpriteRows<kAlphaTest, kDepth, BlendMode::kOpaque>(b);
+    case BlendMode::kSrcAlphaInvSrcAlpha:
+      return SpriteRows<kAlphaTest, kDepth, BlendMode::kSrcAlphaInvSrcAlpha>(b);
+    case BlendMode::kInvSrcColorInvSrcAlpha:
+      return SpriteRows<kAlphaTest, kDepth, BlendMode::kInvSrcColorInvSrcAlpha>(b);
+    case BlendMode::kGeneric:
+      break;
+  }
+  return 0;
+}
+
 }  // namespace
-
-bool QuadsInAvx2() {
-  return inAvx2;
-}
-
-void SetQuadsInAvx2(bool on) {
-  inAvx2 = on && Available();
-}
 
 void DrawSpansInAvx2(DepthOrder depth, ColourWrite write, const DrawContext& ctx,
                      const TrianglePlanes& p, const float xs[3], const float ys[3]) {
@@ -68,23 +95,33 @@ void DrawLineInAvx2(DepthOrder depth, ColourWrite write, const DrawContext& ctx,
   });
 }
 
+int DrawSpriteRowsInAvx2(AlphaMode alpha, DepthMode depth, BlendMode blend,
+                         const SpriteRowBlock& block) {
+  if (alpha == AlphaMode::kGeneric || depth == DepthMode::kGeneric) return 0;
+  const bool alphaTest = alpha == AlphaMode::kGreater;
+  if (depth == DepthMode::kOff) {
+    return alphaTest ? SpriteRowsBlended<true, false>(blend, block)
+                     : SpriteRowsBlended<false, false>(blend, block);
+  }
+  return alphaTest ? SpriteRowsBlended<true, true>(blend, block)
+                   : SpriteRowsBlended<false, true>(blend, block);
+}
+
 }  // namespace soft::pipeline
 
 #else
 
 namespace soft::pipeline {
 
-bool QuadsInAvx2() {
-  return false;
-}
-
-void SetQuadsInAvx2(bool) {}
-
 void DrawSpansInAvx2(DepthOrder, ColourWrite, const DrawContext&, const TrianglePlanes&,
                      const float[3], const float[3]) {}
 
 void DrawLineInAvx2(DepthOrder, ColourWrite, const DrawContext&, const ScreenVertex&,
                     const ScreenVertex&, bool) {}
+
+int DrawSpriteRowsInAvx2(AlphaMode, DepthMode, BlendMode, const SpriteRowBlock&) {
+  return 0;
+}
 
 }  // namespace soft::pipeline
 

@@ -1,18 +1,19 @@
 #include "soft/pipeline/sprite_spans.h"
 
+#include "soft/pipeline/instruction_set.h"
+#include "soft/pipeline/quads_avx2.h"
 #include "soft/pipeline/row_prefetch.h"
-#include "soft/pipeline/sprite_rows_avx2.h"
-#include "soft/pipeline/sprite_rows_sse2.h"
+#include "soft/pipeline/sprite_modes.h"
+#include "soft/pipeline/sprite_row_quads.h"
 
 namespace soft::pipeline {
 namespace {
 
-// Asked once: a row's loop only reads the answer.
-const bool kEightPixelRows = EightPixelRowsAvailable();
-
-enum class AlphaMode { kOff, kGreater, kGeneric };
-enum class DepthMode { kOff, kLessEqualWrite, kGeneric };
-enum class BlendMode { kOpaque, kSrcAlphaInvSrcAlpha, kInvSrcColorInvSrcAlpha, kGeneric };
+#if defined(__SSE2__)
+constexpr bool kHaveRowQuads = true;
+#else
+constexpr bool kHaveRowQuads = false;
+#endif
 
 template <BlendMode B>
 inline uint32_t BlendPixel(const PixelOps& ops, uint32_t s, uint32_t d) {
@@ -79,45 +80,43 @@ inline void PixelStep(const RowState& r, uint32_t texel, uint32_t* colour, uint1
   *colour = ApplyWriteMask(r.writeMask, BlendPixel<B>(r.ops, s, d), d);
 }
 
-// Rows the four-pixel loop can take: untinted, left to right, all colour channels written, the
+// Rows the quad loops can take: untinted, left to right, all colour channels written, the
 // alpha test off or "greater than", depth off or "less or equal" with writes, and any blend
 // but the general one.
 template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
-constexpr bool kFourPixelMode = kHaveFourPixelRows && !Tinted && A != AlphaMode::kGeneric &&
-                                D != DepthMode::kGeneric && B != BlendMode::kGeneric;
-
-template <BlendMode B>
-constexpr FourPixelBlend kFourPixelBlend =
-    B == BlendMode::kSrcAlphaInvSrcAlpha      ? FourPixelBlend::kSrcAlpha
-    : B == BlendMode::kInvSrcColorInvSrcAlpha ? FourPixelBlend::kInvSrcColor
-                                              : FourPixelBlend::kOpaque;
+constexpr bool kQuadMode = kHaveRowQuads && !Tinted && A != AlphaMode::kGeneric &&
+                           D != DepthMode::kGeneric && B != BlendMode::kGeneric;
 
 template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
 inline void Row(const RowState& r, const uint32_t* src, ptrdiff_t step, uint32_t* colour,
                 uint16_t* depth, int count) {
   constexpr bool kDepth = D != DepthMode::kOff;
   int i = 0;
-  if constexpr (kFourPixelMode<A, D, B, Tinted>) {
-    if (count >= 4 && step == 1 && r.writeMask == 0x00FFFFFF) {
-      i = FourPixelRow<A == AlphaMode::kGreater, kDepth, kFourPixelBlend<B>>(
-          src, r.alphaOr, r.alphaRef, r.z, colour, depth, count);
+#if defined(__SSE2__)
+  if constexpr (kQuadMode<A, D, B, Tinted>) {
+    if (count >= quad::kWideLanes && step == 1 && r.writeMask == 0x00FFFFFF) {
+      i = quad::SpriteRow<A == AlphaMode::kGreater, kDepth, B>(src, r.alphaOr, r.alphaRef, r.z,
+                                                               colour, depth, count);
       src += i;
     }
   }
+#endif
   for (; i < count; ++i, src += step) {
     PixelStep<A, D, B, Tinted>(r, *src, colour + i, kDepth ? depth + i : nullptr);
   }
 }
 
-// The first pixels of every row of the block, eight at a time, where the processor can: how
-// many of each row that drew (none otherwise).
+// The first pixels of every row of the block, eight at a time, where the loops run in their
+// AVX2 build: how many of each row that drew (none otherwise).
+constexpr int kAvx2RowPixels = 8;
 template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
-int EightPixelColumns(const RowState& r, const SpriteBlock& b) {
-  if constexpr (kFourPixelMode<A, D, B, Tinted>) {
-    if (kEightPixelRows && b.count >= 8 && b.step == 1 && r.writeMask == 0x00FFFFFF) {
-      return EightPixelRows<A == AlphaMode::kGreater, D != DepthMode::kOff, kFourPixelBlend<B>>(
-          EightPixelBlock{b.src, b.srcRowStep, b.colour, b.colourPitch, b.depth, b.depthPitch,
-                          b.count, b.rows, r.alphaOr, r.alphaRef, r.z});
+int WideColumns(const RowState& r, const SpriteBlock& b) {
+  if constexpr (kQuadMode<A, D, B, Tinted>) {
+    if (b.count >= kAvx2RowPixels && b.step == 1 && r.writeMask == 0x00FFFFFF && QuadsInAvx2()) {
+      return DrawSpriteRowsInAvx2(
+          A, D, B,
+          SpriteRowBlock{b.src, b.srcRowStep, b.colour, b.colourPitch, b.depth, b.depthPitch,
+                         b.count, b.rows, r.alphaOr, r.alphaRef, r.z});
     }
   }
   return 0;
@@ -134,10 +133,11 @@ void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
     // rows at a time where the four-pixel arithmetic serves, then one pixel a row, without the
     // row loop's set-up.
     int row = 0;
-    if constexpr (kFourPixelMode<A, D, B, Tinted>) {
+#if defined(__SSE2__)
+    if constexpr (kQuadMode<A, D, B, Tinted>) {
       if (r.writeMask == 0x00FFFFFF) {
         constexpr bool kDepth = D != DepthMode::kOff;
-        row = FourPixelColumn<A == AlphaMode::kGreater, kDepth, kFourPixelBlend<B>>(
+        row = quad::SpriteColumn<A == AlphaMode::kGreater, kDepth, B>(
             src, b.srcRowStep, r.alphaOr, r.alphaRef, r.z, colour, b.colourPitch, depth,
             b.depthPitch, b.rows);
         src += row * b.srcRowStep;
@@ -145,6 +145,7 @@ void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
         if constexpr (kDepth) depth += row * b.depthPitch;
       }
     }
+#endif
     for (; row < b.rows; ++row) {
       PixelStep<A, D, B, Tinted>(r, *src, colour, depth);
       src += b.srcRowStep;
@@ -155,7 +156,7 @@ void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
   }
   // The rest of each row: all of it, or what the eight-pixel rows left (fewer than eight
   // pixels), whose lines they asked for already.
-  const int done = EightPixelColumns<A, D, B, Tinted>(r, b);
+  const int done = WideColumns<A, D, B, Tinted>(r, b);
   const int count = b.count - done;
   if (count <= 0) return;
   src += done;

@@ -1,7 +1,8 @@
 #include "soft/pipeline/triangle_drawing.h"
 
+#include "soft/pipeline/instruction_set.h"
 #include "soft/pipeline/quads_avx2.h"
-#include "soft/pipeline/span_quads_sse2.h"
+#include "soft/pipeline/span_quads.h"
 #include "soft/pipeline/span_shading.h"
 #include "soft/pipeline/triangle_planes.h"
 #include "soft/pipeline/triangle_rasterizer.h"

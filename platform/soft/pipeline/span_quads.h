@@ -12,11 +12,11 @@
 
 #include <algorithm>
 
-#include "soft/pipeline/pixel_quad_sse2.h"
+#include "soft/pipeline/pixel_quad.h"
 #include "soft/pipeline/quad_doubles.h"
 #include "soft/pipeline/quad_isa.h"
 #include "soft/pipeline/quad_lanes.h"
-#include "soft/pipeline/texel_quad_sse2.h"
+#include "soft/pipeline/texel_quad.h"
 #include "soft/pipeline/triangle_planes.h"
 #include "soft/pipeline/triangle_rasterizer.h"
 

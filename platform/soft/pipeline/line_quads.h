@@ -12,10 +12,10 @@
 #include <bit>
 
 #include "soft/pipeline/line_rasterizer.h"
-#include "soft/pipeline/pixel_quad_sse2.h"
+#include "soft/pipeline/pixel_quad.h"
 #include "soft/pipeline/quad_doubles.h"
 #include "soft/pipeline/quad_lanes.h"
-#include "soft/pipeline/texel_quad_sse2.h"
+#include "soft/pipeline/texel_quad.h"
 
 namespace soft::pipeline::quad {
 inline namespace ZANTOLO_QUAD_ISA {

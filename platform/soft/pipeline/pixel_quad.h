@@ -14,7 +14,7 @@
 #include "soft/pipeline/span_shading.h"
 #include "soft/pipeline/quad_isa.h"
 #include "soft/pipeline/quad_lanes.h"
-#include "soft/pipeline/texel_quad_sse2.h"
+#include "soft/pipeline/texel_quad.h"
 
 namespace soft::pipeline::quad {
 inline namespace ZANTOLO_QUAD_ISA {
