@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/pipeline_canvas.h"
@@ -252,5 +254,20 @@ INSTANTIATE_TEST_SUITE_P(TrianglesAndLines, PipelineQuads,
                            return std::string(info.param.lines ? "Lines" : "Triangles") +
                                   (info.param.avx2 ? "" : "InSse2");
                          });
+
+}  // namespace
+
+namespace {
+
+// The build the device starts in: AVX2 exactly where the processor has it, unless ZANTOLO_CPU
+// asks for SSE2 (the suite runs these tests both ways).
+TEST(PipelineQuadBuild, FollowsTheProcessorAndTheOverride) {
+  const char* choice = std::getenv("ZANTOLO_CPU");
+  const bool sse2Asked = choice != nullptr && std::string_view(choice) == "sse2";
+  __builtin_cpu_init();
+  EXPECT_EQ(pl::QuadsInAvx2(), !sse2Asked && __builtin_cpu_supports("avx2"));
+  pl::SetQuadsInAvx2(true);
+  EXPECT_EQ(pl::QuadsInAvx2(), !sse2Asked && __builtin_cpu_supports("avx2"));
+}
 
 }  // namespace
