@@ -1,7 +1,7 @@
-// The ways bytes from outside reach the program's picture and text code, each as one call that
-// takes any bytes and checks what must hold whatever they are: the libFuzzer targets run them,
-// and the unit tests replay every input a fuzzer ever found through them. A broken rule aborts
-// the process, which both report as a failure.
+// The ways bytes from outside reach the program's picture, text and drawing code, each as one
+// call that takes any bytes and checks what must hold whatever they are: the libFuzzer targets
+// run them, and the unit tests replay every input a fuzzer ever found through them. A broken rule
+// aborts the process, which both report as a failure.
 #pragma once
 
 #include <cstddef>
@@ -23,8 +23,11 @@ void FeedSprite(const uint8_t* data, size_t size);
 // The title screen's scroller with the bytes as its text (the first four choose speed and wave),
 // drawn for a few frames.
 void FeedScroller(const uint8_t* data, size_t size);
+// A program of Direct3D 9 state changes and draws on a software device of its own: see
+// mesh_entry.cpp for the rules every draw keeps.
+void FeedMesh(const uint8_t* data, size_t size);
 
-// The entry of that name (image_info, texture, sprite, scroller); nullptr for none.
+// The entry of that name (image_info, texture, sprite, scroller, mesh); nullptr for none.
 Entry EntryNamed(std::string_view name);
 
 // Opens the engine on an offscreen window once per process; every entry calls it.

@@ -8,10 +8,8 @@ Entry EntryNamed(std::string_view name) {
     Entry entry;
   };
   static constexpr Named kEntries[] = {
-      {"image_info", FeedImageInfo},
-      {"texture", FeedTexture},
-      {"sprite", FeedSprite},
-      {"scroller", FeedScroller},
+      {"image_info", FeedImageInfo}, {"texture", FeedTexture}, {"sprite", FeedSprite},
+      {"scroller", FeedScroller},    {"mesh", FeedMesh},
   };
   for (const Named& named : kEntries)
     if (named.name == name) return named.entry;
