@@ -112,17 +112,6 @@ class VertexPlacer {
 
 }  // namespace
 
-int64_t IndexAt(const IndexInput& indices, UINT i) {
-  if (indices.is32Bit) {
-    uint32_t value;
-    std::memcpy(&value, static_cast<const uint8_t*>(indices.data) + size_t{i} * 4, 4);
-    return value;
-  }
-  uint16_t value;
-  std::memcpy(&value, static_cast<const uint8_t*>(indices.data) + size_t{i} * 2, 2);
-  return value;
-}
-
 ScreenRect ViewportArea(const D3DVIEWPORT9& v, int width, int height) {
   const int64_t x0 = std::min<int64_t>(v.X, width);
   const int64_t y0 = std::min<int64_t>(v.Y, height);

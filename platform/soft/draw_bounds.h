@@ -6,11 +6,9 @@
 
 #include "soft/device_state.h"
 #include "soft/frame_record.h"
+#include "soft/index_reading.h"
 
 namespace soft {
-
-// Index i of an index list (the application's memory need not be aligned for it).
-int64_t IndexAt(const IndexInput& indices, UINT i);
 
 // The pixels drawing may touch at all: the viewport within a width × height buffer.
 ScreenRect ViewportArea(const D3DVIEWPORT9& viewport, int width, int height);

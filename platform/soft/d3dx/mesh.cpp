@@ -2,6 +2,7 @@
 #include "soft/d3dx/mesh.h"
 
 #include "soft/d3dx/fvf_layout.h"
+#include "soft/d3dx/mesh_indices.h"
 
 namespace soft::d3dx {
 namespace {
@@ -133,14 +134,7 @@ HRESULT STDMETHODCALLTYPE Mesh::UnlockAttributeBuffer() {
 }
 
 std::vector<DWORD> Mesh::ReadIndices() {
-  std::vector<DWORD> out(numFaces_ * kIndicesPerFace);
-  void* data = nullptr;
-  if (FAILED(indices_->Lock(0, 0, &data, D3DLOCK_READONLY))) return {};
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i] = Uses32BitIndices() ? static_cast<const uint32_t*>(data)[i]
-                                : static_cast<const uint16_t*>(data)[i];
-  indices_->Unlock();
-  return out;
+  return ReadMeshIndices(this);
 }
 
 }  // namespace soft::d3dx

@@ -9,21 +9,11 @@
 #include <vector>
 
 #include "soft/d3dx/fvf_layout.h"
+#include "soft/d3dx/mesh_indices.h"
 
 namespace {
 
 constexpr DWORD kIndicesPerFace = 3;
-
-std::vector<DWORD> ReadIndices(LPD3DXBASEMESH mesh) {
-  std::vector<DWORD> out(mesh->GetNumFaces() * kIndicesPerFace);
-  void* data = nullptr;
-  if (FAILED(mesh->LockIndexBuffer(D3DLOCK_READONLY, &data))) return {};
-  bool wide = (mesh->GetOptions() & D3DXMESH_32BIT) != 0;
-  for (size_t i = 0; i < out.size(); ++i)
-    out[i] = wide ? static_cast<const uint32_t*>(data)[i] : static_cast<const uint16_t*>(data)[i];
-  mesh->UnlockIndexBuffer();
-  return out;
-}
 
 D3DXVECTOR3 ReadVector(const uint8_t* at) {
   D3DXVECTOR3 v;
@@ -43,7 +33,7 @@ HRESULT WINAPI D3DXComputeNormals(LPD3DXBASEMESH pMesh, CONST DWORD*) {
   if (pMesh == nullptr) return D3DERR_INVALIDCALL;
   soft::d3dx::FvfLayout layout = soft::d3dx::LayoutOf(pMesh->GetFVF());
   if (layout.normal == soft::d3dx::kAbsent || layout.positionBytes == 0) return D3DERR_INVALIDCALL;
-  std::vector<DWORD> indices = ReadIndices(pMesh);
+  std::vector<DWORD> indices = soft::d3dx::ReadMeshIndices(pMesh);
   DWORD vertexCount = pMesh->GetNumVertices();
   void* data = nullptr;
   if (indices.empty() || FAILED(pMesh->LockVertexBuffer(0, &data))) return D3DERR_INVALIDCALL;

@@ -1,9 +1,9 @@
 // The device's draw calls: the primitive type's vertex order turned into points, lines and
 // triangles, vertices taken directly or through the index buffer.
 #include <algorithm>
-#include <cstring>
 
 #include "soft/device_state.h"
+#include "soft/index_reading.h"
 #include "soft/primitive_elements.h"
 #include "soft/pipeline/primitive_drawing.h"
 
@@ -91,20 +91,8 @@ void DrawIndexedPrimitive(const DeviceState& state, const RenderTarget& target,
   if (!ctx.vertex.layout.valid || ctx.viewport.scissor.Empty()) return;
   const uint64_t available = indices.count - startIndex;
   const uint64_t elements = std::min(ElementCount(type, primitiveCount), available);
-  const auto* bytes = static_cast<const uint8_t*>(indices.data);
   Assemble(ctx, type, vertices, elements, [&](uint64_t e) -> int64_t {
-    const uint64_t at = startIndex + e;
-    int64_t index;
-    if (indices.is32Bit) {
-      uint32_t v;
-      std::memcpy(&v, bytes + at * 4, sizeof v);
-      index = v;
-    } else {
-      uint16_t v;
-      std::memcpy(&v, bytes + at * 2, sizeof v);
-      index = v;
-    }
-    return index + baseVertexIndex;
+    return IndexAt(indices, startIndex + e) + baseVertexIndex;
   });
 }
 
