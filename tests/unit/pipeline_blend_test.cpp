@@ -193,9 +193,9 @@ TEST(PipelineBlend, TwoChannelSrcAlphaBlendMatchesTheGeneralBlendEverywhere) {
 namespace {
 
 #if defined(__SSE2__)
-using soft::pipeline::AlphaMode;
-using soft::pipeline::BlendMode;
-using soft::pipeline::DepthMode;
+using soft::pipeline::AlphaTestPath;
+using soft::pipeline::BlendPath;
+using soft::pipeline::DepthTestPath;
 namespace quad = soft::pipeline::quad;
 
 // The quad rows of the sprite path against the one-pixel blend, over all alphas and channel
@@ -211,17 +211,17 @@ TEST(PipelineBlend, SpriteRowQuadsMatchTheGeneralBlend) {
       }
   const int count = int(src.size());
   const struct {
-    BlendMode mode;
+    BlendPath mode;
     DWORD srcFactor, destFactor;
-  } cases[] = {{BlendMode::kSrcAlphaInvSrcAlpha, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
-               {BlendMode::kInvSrcColorInvSrcAlpha, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA}};
+  } cases[] = {{BlendPath::kSourceAlpha, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+               {BlendPath::kInvSourceColour, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA}};
   for (const auto& k : cases) {
     std::vector<uint32_t> out = dest;
     std::vector<uint16_t> depth(out.size(), 100);
-    const int done = k.mode == BlendMode::kSrcAlphaInvSrcAlpha
-                         ? quad::SpriteRow<true, true, BlendMode::kSrcAlphaInvSrcAlpha>(
+    const int done = k.mode == BlendPath::kSourceAlpha
+                         ? quad::SpriteRow<true, true, BlendPath::kSourceAlpha>(
                                src.data(), 0, 0, 50, out.data(), depth.data(), count)
-                         : quad::SpriteRow<true, true, BlendMode::kInvSrcColorInvSrcAlpha>(
+                         : quad::SpriteRow<true, true, BlendPath::kInvSourceColour>(
                                src.data(), 0, 0, 50, out.data(), depth.data(), count);
     ASSERT_EQ(done, count / quad::kWideLanes * quad::kWideLanes);
     for (int i = 0; i < done; ++i) {
@@ -261,7 +261,7 @@ constexpr int kBlockSize = kBlockRows * kDepthPitch;  // enough for every buffer
 // One combination of the sprite rows: a block in their AVX2 build eight at a time, then each
 // row's rest four at a time in their SSE2 build, must leave colour and depth as four at a time
 // alone does, row by row.
-template <bool kAlphaTest, bool kDepth, BlendMode kBlend>
+template <bool kAlphaTest, bool kDepth, BlendPath kBlend>
 void ExpectEightLikeFour(const std::vector<uint32_t>& src, const std::vector<uint32_t>& dest,
                          const std::vector<uint16_t>& depth) {
   SCOPED_TRACE(testing::Message() << "alpha test " << kAlphaTest << ", depth " << kDepth
@@ -289,8 +289,8 @@ void ExpectEightLikeFour(const std::vector<uint32_t>& src, const std::vector<uin
   block.alphaRef = kAlphaRef;
   block.z = kZ;
   const int eight = soft::pipeline::DrawSpriteRowsInAvx2(
-      kAlphaTest ? AlphaMode::kGreater : AlphaMode::kOff,
-      kDepth ? DepthMode::kLessEqualWrite : DepthMode::kOff, kBlend, block);
+      kAlphaTest ? AlphaTestPath::kGreater : AlphaTestPath::kOff,
+      kDepth ? DepthTestPath::kLessEqualWrite : DepthTestPath::kOff, kBlend, block);
   ASSERT_EQ(eight, kBlockWidth / 8 * 8);
   for (int row = 0; row < kBlockRows; ++row) {
     quad::SpriteRow<kAlphaTest, kDepth, kBlend>(src.data() + row * kSrcPitch + eight, 0, kAlphaRef,
@@ -305,9 +305,9 @@ void ExpectEightLikeFour(const std::vector<uint32_t>& src, const std::vector<uin
 template <bool kAlphaTest, bool kDepth>
 void ExpectEveryBlend(const std::vector<uint32_t>& src, const std::vector<uint32_t>& dest,
                       const std::vector<uint16_t>& depth) {
-  ExpectEightLikeFour<kAlphaTest, kDepth, BlendMode::kOpaque>(src, dest, depth);
-  ExpectEightLikeFour<kAlphaTest, kDepth, BlendMode::kSrcAlphaInvSrcAlpha>(src, dest, depth);
-  ExpectEightLikeFour<kAlphaTest, kDepth, BlendMode::kInvSrcColorInvSrcAlpha>(src, dest, depth);
+  ExpectEightLikeFour<kAlphaTest, kDepth, BlendPath::kReplace>(src, dest, depth);
+  ExpectEightLikeFour<kAlphaTest, kDepth, BlendPath::kSourceAlpha>(src, dest, depth);
+  ExpectEightLikeFour<kAlphaTest, kDepth, BlendPath::kInvSourceColour>(src, dest, depth);
 }
 
 // Texels, pixels and depths in no order, with runs of opaque and of transparent texels among

@@ -13,6 +13,8 @@ struct Colour4 {
 };
 
 constexpr uint32_t kOpaqueAlpha = 0xFF000000u;
+// The write mask of every colour channel.
+constexpr uint32_t kAllChannels = 0x00FFFFFF;
 
 inline uint32_t AlphaOf(uint32_t argb) {
   return argb >> 24;

@@ -45,7 +45,7 @@ LineInterpolants MakeInterpolants(const ScreenVertex& a, const ScreenVertex& b, 
 
 // Every pixel of the line through the pixel operations: its depth a.z + (b.z − a.z) · t,
 // shade(t) its colour.
-template <DepthOrder D, ColourWrite W, typename Shade>
+template <DepthOrder D, BlendPath W, typename Shade>
 void ShadeLinePixels(const DrawContext& ctx, const ScreenVertex& a, const ScreenVertex& b,
                      bool lastPixel, Shade&& shade) {
   const float z0 = a.z, dz = b.z - a.z;
@@ -60,7 +60,7 @@ void ShadeLinePixels(const DrawContext& ctx, const ScreenVertex& a, const Screen
   });
 }
 
-template <ColourPath C, DepthOrder D, ColourWrite W>
+template <ColourPath C, DepthOrder D, BlendPath W>
 struct LineKernel {
   static void Draw(const DrawContext& ctx, const ScreenVertex& a, const ScreenVertex& b,
                    const float* flatColours, bool lastPixel) {

@@ -138,7 +138,7 @@ class ModulatedLineQuads {
 // worth are there: their colours are then made for all of them at once, and their depths written
 // with them. A line visits each pixel once, so writing a pixel a few pixels later reads and
 // writes the same destination.
-template <bool kAlpha, ColourWrite W>
+template <bool kAlpha, BlendPath W>
 class WaitingPixels {
  public:
   // depth: where passing depths are written, or null where they are not.
@@ -194,7 +194,7 @@ class WaitingPixels {
 };
 
 // Every pixel of the line through the pixel operations, a quad at a time.
-template <DepthOrder D, ColourWrite W>
+template <DepthOrder D, BlendPath W>
 void DrawModulatedLine(const DrawContext& ctx, const ScreenVertex& a, const ScreenVertex& b,
                        bool lastPixel) {
   constexpr bool kAlpha = kWritesReadAlpha<D, W>;

@@ -28,7 +28,7 @@ struct PixelOps {
   DWORD destBlend = D3DBLEND_ZERO;
   DWORD blendOp = D3DBLENDOP_ADD;
   uint32_t blendFactor = 0xFFFFFFFF;
-  uint32_t writeMask = 0x00FFFFFF;  // colour bits that may change, in ARGB layout
+  uint32_t writeMask = kAllChannels;  // colour bits that may change, in ARGB layout
 };
 
 PixelOps MakePixelOps(const DeviceState& state, const RenderTarget& target);
@@ -178,7 +178,7 @@ inline uint32_t BlendSrcAlpha(uint32_t src, uint32_t dest) {
 }
 
 inline uint32_t ApplyWriteMask(uint32_t writeMask, uint32_t value, uint32_t dest) {
-  return kOpaqueAlpha | (value & writeMask) | (dest & ~writeMask & 0x00FFFFFF);
+  return kOpaqueAlpha | (value & writeMask) | (dest & ~writeMask & kAllChannels);
 }
 
 // The whole chain for one pixel; depth may be null when there is no depth buffer.

@@ -3,16 +3,11 @@
 namespace soft::pipeline {
 namespace {
 
-constexpr uint32_t kAllChannels = 0x00FFFFFF;
-
-ColourWrite ChooseWrite(const PixelOps& ops) {
-  if (ops.writeMask != kAllChannels) return ColourWrite::kGeneral;
-  if (!ops.blend) return ColourWrite::kReplace;
-  if (ops.blendOp == D3DBLENDOP_ADD && ops.srcBlend == D3DBLEND_SRCALPHA &&
-      ops.destBlend == D3DBLEND_INVSRCALPHA) {
-    return ColourWrite::kSourceAlpha;
-  }
-  return ColourWrite::kGeneral;
+// The blends the triangle and line kernels know, with every channel written.
+BlendPath ChooseWrite(const PixelOps& ops) {
+  if (ops.writeMask != kAllChannels) return BlendPath::kGeneral;
+  const BlendPath blend = BlendPathOf(ops);
+  return blend == BlendPath::kInvSourceColour ? BlendPath::kGeneral : blend;
 }
 
 DepthOrder ChooseDepthOrder(const PixelOps& ops) {
@@ -25,7 +20,7 @@ DepthOrder ChooseDepthOrder(const PixelOps& ops) {
 PixelPath MakePixelPath(const PixelOps& ops, const StagesSetup& stages) {
   PixelPath path;
   path.depth = ChooseDepthOrder(ops);
-  path.write = path.depth == DepthOrder::kAfterAlphaTest ? ColourWrite::kGeneral : ChooseWrite(ops);
+  path.write = path.depth == DepthOrder::kAfterAlphaTest ? BlendPath::kGeneral : ChooseWrite(ops);
   switch (stages.shortcut) {
     case StageShortcut::kDiffuse:
       path.colour = ColourPath::kDiffuse;

@@ -5,6 +5,7 @@
 // whose result cannot matter.
 #pragma once
 
+#include "soft/pipeline/pixel_classes.h"
 #include "soft/pipeline/pixel_ops.h"
 #include "soft/pipeline/texture_sampler.h"
 #include "soft/pipeline/texture_stages.h"
@@ -24,16 +25,11 @@ enum class DepthOrder {
   kAfterAlphaTest,  // the alpha test needs the colour first: the general order
 };
 
-enum class ColourWrite {
-  kReplace,      // no blending, every channel written
-  kSourceAlpha,  // SRCALPHA / INVSRCALPHA added, every channel written
-  kGeneral,
-};
-
 struct PixelPath {
   ColourPath colour = ColourPath::kGeneral;
   DepthOrder depth = DepthOrder::kAfterAlphaTest;
-  ColourWrite write = ColourWrite::kGeneral;
+  // kReplace or kSourceAlpha with every channel written; any other is kGeneral.
+  BlendPath write = BlendPath::kGeneral;
   // kModulate on a texture with a level of detail that matters: right for lines (level of
   // detail 0) and for triangles shown to be magnified everywhere; others take kGeneral.
   bool modulateWhenMagnified = false;

@@ -97,13 +97,13 @@ inline void WriteDepthRun(__m128i z, int lanes, uint16_t* depth) {
 }
 
 // Whether the colours a write reads need their alpha byte.
-template <DepthOrder D, ColourWrite W>
-constexpr bool kWritesReadAlpha = D == DepthOrder::kAfterAlphaTest || W != ColourWrite::kReplace;
+template <DepthOrder D, BlendPath W>
+constexpr bool kWritesReadAlpha = D == DepthOrder::kAfterAlphaTest || W != BlendPath::kReplace;
 
 // The source colours src (ARGB) through WriteColour into the lanes' pixels of a run.
-template <ColourWrite W>
+template <BlendPath W>
 inline void WriteColourRun(const PixelOps& ops, __m128i src, int lanes, uint32_t* colour) {
-  if constexpr (W == ColourWrite::kReplace) {
+  if constexpr (W == BlendPath::kReplace) {
     if (lanes == kAllLanes) {
       const __m128i rgb = _mm_and_si128(src, _mm_set1_epi32(0x00FFFFFF));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(colour),

@@ -19,15 +19,16 @@ namespace {
 
 // Draw.template operator()<D, W>() for the pair asked for.
 template <typename Draw>
-void WithOrder(DepthOrder depth, ColourWrite write, const Draw& draw) {
+void WithOrder(DepthOrder depth, BlendPath write, const Draw& draw) {
   const auto withWrite = [&]<DepthOrder D>() {
     switch (write) {
-      case ColourWrite::kReplace:
-        return draw.template operator()<D, ColourWrite::kReplace>();
-      case ColourWrite::kSourceAlpha:
-        return draw.template operator()<D, ColourWrite::kSourceAlpha>();
-      case ColourWrite::kGeneral:
-        return draw.template operator()<D, ColourWrite::kGeneral>();
+      case BlendPath::kReplace:
+        return draw.template operator()<D, BlendPath::kReplace>();
+      case BlendPath::kSourceAlpha:
+        return draw.template operator()<D, BlendPath::kSourceAlpha>();
+      case BlendPath::kInvSourceColour:  // the sprite rows' alone: never asked for here
+      case BlendPath::kGeneral:
+        return draw.template operator()<D, BlendPath::kGeneral>();
     }
   };
   switch (depth) {
@@ -40,7 +41,7 @@ void WithOrder(DepthOrder depth, ColourWrite write, const Draw& draw) {
   }
 }
 
-template <bool kAlphaTest, bool kDepth, BlendMode kBlend>
+template <bool kAlphaTest, bool kDepth, BlendPath kBlend>
 int SpriteRows(const SpriteRowBlock& b) {
   const int count = b.count / quad::kWideLanes * quad::kWideLanes;
   if (count <= 0) return 0;
@@ -66,15 +67,15 @@ int SpriteRows(const SpriteRowBlock& b) {
 }
 
 template <bool kAlphaTest, bool kDepth>
-int SpriteRowsBlended(BlendMode blend, const SpriteRowBlock& b) {
+int SpriteRowsBlended(BlendPath blend, const SpriteRowBlock& b) {
   switch (blend) {
-    case BlendMode::kOpaque:
-      return SpriteRows<kAlphaTest, kDepth, BlendMode::kOpaque>(b);
-    case BlendMode::kSrcAlphaInvSrcAlpha:
-      return SpriteRows<kAlphaTest, kDepth, BlendMode::kSrcAlphaInvSrcAlpha>(b);
-    case BlendMode::kInvSrcColorInvSrcAlpha:
-      return SpriteRows<kAlphaTest, kDepth, BlendMode::kInvSrcColorInvSrcAlpha>(b);
-    case BlendMode::kGeneric:
+    case BlendPath::kReplace:
+      return SpriteRows<kAlphaTest, kDepth, BlendPath::kReplace>(b);
+    case BlendPath::kSourceAlpha:
+      return SpriteRows<kAlphaTest, kDepth, BlendPath::kSourceAlpha>(b);
+    case BlendPath::kInvSourceColour:
+      return SpriteRows<kAlphaTest, kDepth, BlendPath::kInvSourceColour>(b);
+    case BlendPath::kGeneral:
       break;
   }
   return 0;
@@ -82,24 +83,24 @@ int SpriteRowsBlended(BlendMode blend, const SpriteRowBlock& b) {
 
 }  // namespace
 
-void DrawSpansInAvx2(DepthOrder depth, ColourWrite write, const DrawContext& ctx,
+void DrawSpansInAvx2(DepthOrder depth, BlendPath write, const DrawContext& ctx,
                      const TrianglePlanes& p, const float xs[3], const float ys[3]) {
   WithOrder(depth, write,
-            [&]<DepthOrder D, ColourWrite W>() { quad::DrawModulatedSpans<D, W>(ctx, p, xs, ys); });
+            [&]<DepthOrder D, BlendPath W>() { quad::DrawModulatedSpans<D, W>(ctx, p, xs, ys); });
 }
 
-void DrawLineInAvx2(DepthOrder depth, ColourWrite write, const DrawContext& ctx,
+void DrawLineInAvx2(DepthOrder depth, BlendPath write, const DrawContext& ctx,
                     const ScreenVertex& a, const ScreenVertex& b, bool lastPixel) {
-  WithOrder(depth, write, [&]<DepthOrder D, ColourWrite W>() {
+  WithOrder(depth, write, [&]<DepthOrder D, BlendPath W>() {
     quad::DrawModulatedLine<D, W>(ctx, a, b, lastPixel);
   });
 }
 
-int DrawSpriteRowsInAvx2(AlphaMode alpha, DepthMode depth, BlendMode blend,
+int DrawSpriteRowsInAvx2(AlphaTestPath alpha, DepthTestPath depth, BlendPath blend,
                          const SpriteRowBlock& block) {
-  if (alpha == AlphaMode::kGeneric || depth == DepthMode::kGeneric) return 0;
-  const bool alphaTest = alpha == AlphaMode::kGreater;
-  if (depth == DepthMode::kOff) {
+  if (alpha == AlphaTestPath::kGeneral || depth == DepthTestPath::kGeneral) return 0;
+  const bool alphaTest = alpha == AlphaTestPath::kGreater;
+  if (depth == DepthTestPath::kOff) {
     return alphaTest ? SpriteRowsBlended<true, false>(blend, block)
                      : SpriteRowsBlended<false, false>(blend, block);
   }
@@ -113,13 +114,13 @@ int DrawSpriteRowsInAvx2(AlphaMode alpha, DepthMode depth, BlendMode blend,
 
 namespace soft::pipeline {
 
-void DrawSpansInAvx2(DepthOrder, ColourWrite, const DrawContext&, const TrianglePlanes&,
+void DrawSpansInAvx2(DepthOrder, BlendPath, const DrawContext&, const TrianglePlanes&,
                      const float[3], const float[3]) {}
 
-void DrawLineInAvx2(DepthOrder, ColourWrite, const DrawContext&, const ScreenVertex&,
+void DrawLineInAvx2(DepthOrder, BlendPath, const DrawContext&, const ScreenVertex&,
                     const ScreenVertex&, bool) {}
 
-int DrawSpriteRowsInAvx2(AlphaMode, DepthMode, BlendMode, const SpriteRowBlock&) {
+int DrawSpriteRowsInAvx2(AlphaTestPath, DepthTestPath, BlendPath, const SpriteRowBlock&) {
   return 0;
 }
 

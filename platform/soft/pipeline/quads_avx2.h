@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "soft/pipeline/pixel_path.h"
-#include "soft/pipeline/sprite_modes.h"
+#include "soft/pipeline/pixel_classes.h"
 
 namespace soft::pipeline {
 
@@ -18,9 +18,9 @@ struct TrianglePlanes;
 struct ScreenVertex;
 
 // DrawModulatedSpans<depth, write> and DrawModulatedLine<depth, write> of the AVX2 build.
-void DrawSpansInAvx2(DepthOrder depth, ColourWrite write, const DrawContext& ctx,
+void DrawSpansInAvx2(DepthOrder depth, BlendPath write, const DrawContext& ctx,
                      const TrianglePlanes& p, const float xs[3], const float ys[3]);
-void DrawLineInAvx2(DepthOrder depth, ColourWrite write, const DrawContext& ctx,
+void DrawLineInAvx2(DepthOrder depth, BlendPath write, const DrawContext& ctx,
                     const ScreenVertex& a, const ScreenVertex& b, bool lastPixel);
 
 // rows × count texels (rows srcPitch apart, left to right) onto as many pixels, colour and
@@ -42,7 +42,7 @@ struct SpriteRowBlock {
 // test off or "greater than", the depth test off or "less or equal" with writes, and a blend
 // but the general one; returns that many, and the caller finishes each row. The row loop is in
 // here, so that a damaged rectangle's narrow rows cost little more than their pixels.
-int DrawSpriteRowsInAvx2(AlphaMode alpha, DepthMode depth, BlendMode blend,
+int DrawSpriteRowsInAvx2(AlphaTestPath alpha, DepthTestPath depth, BlendPath blend,
                          const SpriteRowBlock& block);
 
 }  // namespace soft::pipeline

@@ -136,7 +136,7 @@ inline int QuadLanes(int wideLanes, int q) {
 }
 
 // Every covered pixel of the triangle through the pixel operations, a step at a time.
-template <DepthOrder D, ColourWrite W>
+template <DepthOrder D, BlendPath W>
 void DrawModulatedSpans(const DrawContext& ctx, const TrianglePlanes& p, const float xs[3],
                         const float ys[3]) {
   constexpr bool kAlpha = kWritesReadAlpha<D, W>;

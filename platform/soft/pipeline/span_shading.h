@@ -55,11 +55,11 @@ inline uint32_t ShadeColour(const DrawContext& ctx, const Fragment& f, const flo
 }
 
 // Blend and write mask of a pixel that passed its tests.
-template <ColourWrite W>
+template <BlendPath W>
 inline void WriteColour(const PixelOps& ops, uint32_t src, uint32_t* colour) {
-  if constexpr (W == ColourWrite::kReplace) {
-    *colour = kOpaqueAlpha | (src & 0x00FFFFFF);
-  } else if constexpr (W == ColourWrite::kSourceAlpha) {
+  if constexpr (W == BlendPath::kReplace) {
+    *colour = kOpaqueAlpha | (src & kAllChannels);
+  } else if constexpr (W == BlendPath::kSourceAlpha) {
     *colour = BlendSrcAlpha(src, *colour);
   } else {
     const uint32_t value =
@@ -71,7 +71,7 @@ inline void WriteColour(const PixelOps& ops, uint32_t src, uint32_t* colour) {
 
 // One pixel: zAt() gives its depth (not asked without a depth test), shade() its colour (asked
 // only when the pixel can still be drawn). depth may be null for DepthOrder::kNone.
-template <DepthOrder D, ColourWrite W, typename DepthAt, typename Shade>
+template <DepthOrder D, BlendPath W, typename DepthAt, typename Shade>
 inline void ShadePixel(const PixelOps& ops, uint32_t* colour, uint16_t* depth, DepthAt&& zAt,
                        Shade&& shade) {
   if constexpr (D == DepthOrder::kNone) {
@@ -88,24 +88,24 @@ inline void ShadePixel(const PixelOps& ops, uint32_t* colour, uint16_t* depth, D
 }
 
 // &Kernel<C, D, W>::Draw for a path's combination: the instance that runs it.
-template <template <ColourPath, DepthOrder, ColourWrite> class Kernel, ColourPath C, DepthOrder D>
-constexpr auto KernelFor(ColourWrite w) {
+template <template <ColourPath, DepthOrder, BlendPath> class Kernel, ColourPath C, DepthOrder D>
+constexpr auto KernelFor(BlendPath w) {
   if constexpr (D == DepthOrder::kAfterAlphaTest) {
-    return &Kernel<C, D, ColourWrite::kGeneral>::Draw;  // WritePixel does the rest
+    return &Kernel<C, D, BlendPath::kGeneral>::Draw;  // WritePixel does the rest
   } else {
     switch (w) {
-      case ColourWrite::kReplace:
-        return &Kernel<C, D, ColourWrite::kReplace>::Draw;
-      case ColourWrite::kSourceAlpha:
-        return &Kernel<C, D, ColourWrite::kSourceAlpha>::Draw;
+      case BlendPath::kReplace:
+        return &Kernel<C, D, BlendPath::kReplace>::Draw;
+      case BlendPath::kSourceAlpha:
+        return &Kernel<C, D, BlendPath::kSourceAlpha>::Draw;
       default:
-        return &Kernel<C, D, ColourWrite::kGeneral>::Draw;
+        return &Kernel<C, D, BlendPath::kGeneral>::Draw;
     }
   }
 }
 
-template <template <ColourPath, DepthOrder, ColourWrite> class Kernel, ColourPath C>
-constexpr auto KernelFor(DepthOrder d, ColourWrite w) {
+template <template <ColourPath, DepthOrder, BlendPath> class Kernel, ColourPath C>
+constexpr auto KernelFor(DepthOrder d, BlendPath w) {
   switch (d) {
     case DepthOrder::kNone:
       return KernelFor<Kernel, C, DepthOrder::kNone>(w);
@@ -116,8 +116,8 @@ constexpr auto KernelFor(DepthOrder d, ColourWrite w) {
   }
 }
 
-template <template <ColourPath, DepthOrder, ColourWrite> class Kernel>
-constexpr auto KernelFor(ColourPath c, DepthOrder d, ColourWrite w) {
+template <template <ColourPath, DepthOrder, BlendPath> class Kernel>
+constexpr auto KernelFor(ColourPath c, DepthOrder d, BlendPath w) {
   switch (c) {
     case ColourPath::kDiffuse:
       return KernelFor<Kernel, ColourPath::kDiffuse>(d, w);

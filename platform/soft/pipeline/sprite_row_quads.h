@@ -14,7 +14,7 @@
 #include "soft/pipeline/quad_channels.h"
 #include "soft/pipeline/quad_isa.h"
 #include "soft/pipeline/quad_lanes.h"
-#include "soft/pipeline/sprite_modes.h"
+#include "soft/pipeline/pixel_classes.h"
 
 namespace soft::pipeline::quad {
 inline namespace ZANTOLO_QUAD_ISA {
@@ -29,11 +29,11 @@ inline Ints DivideRounded255(Ints x) {
 
 // s·fs + d·(255 − a) for the pixels unpacked to 16-bit lanes, fs = a (SRCALPHA) or 255 − s
 // (INVSRCCOLOR).
-template <BlendMode kBlend>
+template <BlendPath kBlend>
 inline Ints BlendChannels(Ints s16, Ints d16) {
   const Ints full = Int16sOf(255);
   const Ints a = SpreadFourthChannel(s16);
-  const Ints srcFactor = kBlend == BlendMode::kSrcAlphaInvSrcAlpha ? a : Sub16(full, s16);
+  const Ints srcFactor = kBlend == BlendPath::kSourceAlpha ? a : Sub16(full, s16);
   return DivideRounded255(
       AddSaturated16(MultiplyLow16Bits(s16, srcFactor), MultiplyLow16Bits(d16, Sub16(full, a))));
 }
@@ -47,12 +47,12 @@ inline bool AllOpaque(Ints s) {
 }
 
 // The blended value of the pixels (alpha byte set).
-template <BlendMode kBlend>
+template <BlendPath kBlend>
 inline Ints Blended(Ints s, Ints d) {
-  static_assert(kBlend != BlendMode::kGeneric, "the general blend is the one-pixel chain's");
+  static_assert(kBlend != BlendPath::kGeneral, "the general blend is the one-pixel chain's");
   const Ints opaque = IntsOf(static_cast<int32_t>(0xFF000000u));
   // Opaque texels blend to themselves under SRCALPHA: skip the arithmetic.
-  if (kBlend == BlendMode::kOpaque || (kBlend == BlendMode::kSrcAlphaInvSrcAlpha && AllOpaque(s))) {
+  if (kBlend == BlendPath::kReplace || (kBlend == BlendPath::kSourceAlpha && AllOpaque(s))) {
     return Or(s, opaque);
   }
   const Ints low = BlendChannels<kBlend>(LowChannels(s), LowChannels(d));
@@ -79,7 +79,7 @@ inline Ints DepthPass(Ints pass, __m128i z16, __m128i& depths) {
 }
 
 // The colours the pixels end with: blended where they pass, as they were elsewhere.
-template <BlendMode kBlend>
+template <BlendPath kBlend>
 inline Ints Written(Ints pass, Ints s, Ints d) {
   return Pick(pass, Blended<kBlend>(s, d), d);
 }
@@ -94,7 +94,7 @@ struct RowRegisters {
         z16(_mm_set1_epi16(static_cast<short>(z))) {}
 };
 
-template <bool kAlphaTest, bool kDepth, BlendMode kBlend>
+template <bool kAlphaTest, bool kDepth, BlendPath kBlend>
 inline int RowInRegisters(const RowRegisters& k, const uint32_t* src, uint32_t* colour,
                           uint16_t* depth, int count) {
   int i = 0;
@@ -117,7 +117,7 @@ inline int RowInRegisters(const RowRegisters& k, const uint32_t* src, uint32_t* 
 // count texels left to right onto as many pixels (depth may be null without the depth test),
 // all with the same depth z and the texels' alpha or'ed with alphaOr. Returns how many pixels
 // it drew (a multiple of kWideLanes); the caller finishes the rest.
-template <bool kAlphaTest, bool kDepth, BlendMode kBlend>
+template <bool kAlphaTest, bool kDepth, BlendPath kBlend>
 int SpriteRow(const uint32_t* src, uint32_t alphaOr, uint32_t alphaRef, uint16_t z,
               uint32_t* colour, uint16_t* depth, int count) {
   return RowInRegisters<kAlphaTest, kDepth, kBlend>(RowRegisters(alphaOr, alphaRef, z), src, colour,
@@ -127,7 +127,7 @@ int SpriteRow(const uint32_t* src, uint32_t alphaOr, uint32_t alphaRef, uint16_t
 // A column one pixel wide (a scroller draws its glyphs so), kWideLanes rows at a time, each
 // row's texel, colour and depth a pitch after the one before. Returns how many rows it drew (a
 // multiple of kWideLanes); the caller finishes the rest.
-template <bool kAlphaTest, bool kDepth, BlendMode kBlend>
+template <bool kAlphaTest, bool kDepth, BlendPath kBlend>
 int SpriteColumn(const uint32_t* src, ptrdiff_t srcPitch, uint32_t alphaOr, uint32_t alphaRef,
                  uint16_t z, uint32_t* colour, ptrdiff_t colourPitch, uint16_t* depth,
                  ptrdiff_t depthPitch, int rows) {

@@ -3,7 +3,7 @@
 #include "soft/pipeline/instruction_set.h"
 #include "soft/pipeline/quads_avx2.h"
 #include "soft/pipeline/row_prefetch.h"
-#include "soft/pipeline/sprite_modes.h"
+#include "soft/pipeline/pixel_classes.h"
 #include "soft/pipeline/sprite_row_quads.h"
 
 namespace soft::pipeline {
@@ -15,17 +15,17 @@ constexpr bool kHaveRowQuads = true;
 constexpr bool kHaveRowQuads = false;
 #endif
 
-template <BlendMode B>
+template <BlendPath B>
 inline uint32_t BlendPixel(const PixelOps& ops, uint32_t s, uint32_t d) {
-  if constexpr (B == BlendMode::kOpaque) {
+  if constexpr (B == BlendPath::kReplace) {
     return s;
-  } else if constexpr (B == BlendMode::kSrcAlphaInvSrcAlpha) {
+  } else if constexpr (B == BlendPath::kSourceAlpha) {
     // The blend's exact results at the two ends, without the arithmetic.
     const uint32_t a = AlphaOf(s);
     if (a == 255) return s | kOpaqueAlpha;
     if (a == 0) return d | kOpaqueAlpha;
     return BlendSrcAlpha(s, d);
-  } else if constexpr (B == BlendMode::kInvSrcColorInvSrcAlpha) {
+  } else if constexpr (B == BlendPath::kInvSourceColour) {
     return Blend(D3DBLENDOP_ADD, D3DBLEND_INVSRCCOLOR, D3DBLEND_INVSRCALPHA, 0, s, d);
   } else {
     return Blend(ops.blendOp, ops.srcBlend, ops.destBlend, ops.blendFactor, s, d);
@@ -41,22 +41,23 @@ struct RowState {
 };
 
 // One pixel: the same chain as WritePixel, specialised.
-template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
+template <AlphaTestPath A, DepthTestPath D, BlendPath B, bool Tinted>
 inline void PixelStep(const RowState& r, uint32_t texel, uint32_t* colour, uint16_t* depth) {
   uint32_t s = texel | r.alphaOr;
   if constexpr (Tinted) s = ModulateArgb(s, r.tint);
-  if constexpr (A != AlphaMode::kGeneric && D != DepthMode::kGeneric && B != BlendMode::kGeneric) {
+  if constexpr (A != AlphaTestPath::kGeneral && D != DepthTestPath::kGeneral &&
+                B != BlendPath::kGeneral) {
     // Without branches: sprite texels pass and fail the tests in no predictable order.
     bool pass = true;
-    if constexpr (A == AlphaMode::kGreater) pass = AlphaOf(s) > r.alphaRef;
-    if constexpr (D == DepthMode::kLessEqualWrite) {
+    if constexpr (A == AlphaTestPath::kGreater) pass = AlphaOf(s) > r.alphaRef;
+    if constexpr (D == DepthTestPath::kLessEqualWrite) {
       const uint16_t stored = *depth;
       pass = pass && r.z <= stored;
       *depth = pass ? r.z : stored;
     }
     const uint32_t d = *colour;
     uint32_t value;
-    if constexpr (B == BlendMode::kSrcAlphaInvSrcAlpha) {
+    if constexpr (B == BlendPath::kSourceAlpha) {
       value = BlendSrcAlpha(s, d);
     } else {
       value = BlendPixel<B>(r.ops, s, d);
@@ -64,15 +65,15 @@ inline void PixelStep(const RowState& r, uint32_t texel, uint32_t* colour, uint1
     *colour = pass ? ApplyWriteMask(r.writeMask, value, d) : d;
     return;
   }
-  if constexpr (A == AlphaMode::kGreater) {
+  if constexpr (A == AlphaTestPath::kGreater) {
     if (AlphaOf(s) <= r.alphaRef) return;
-  } else if constexpr (A == AlphaMode::kGeneric) {
+  } else if constexpr (A == AlphaTestPath::kGeneral) {
     if (!Compare(r.ops.alphaFunc, AlphaOf(s), r.alphaRef)) return;
   }
-  if constexpr (D == DepthMode::kLessEqualWrite) {
+  if constexpr (D == DepthTestPath::kLessEqualWrite) {
     if (r.z > *depth) return;
     *depth = r.z;
-  } else if constexpr (D == DepthMode::kGeneric) {
+  } else if constexpr (D == DepthTestPath::kGeneral) {
     if (!Compare(r.ops.depthFunc, r.z, *depth)) return;
     if (r.ops.depthWrite) *depth = r.z;
   }
@@ -83,20 +84,20 @@ inline void PixelStep(const RowState& r, uint32_t texel, uint32_t* colour, uint1
 // Rows the quad loops can take: untinted, left to right, all colour channels written, the
 // alpha test off or "greater than", depth off or "less or equal" with writes, and any blend
 // but the general one.
-template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
-constexpr bool kQuadMode = kHaveRowQuads && !Tinted && A != AlphaMode::kGeneric &&
-                           D != DepthMode::kGeneric && B != BlendMode::kGeneric;
+template <AlphaTestPath A, DepthTestPath D, BlendPath B, bool Tinted>
+constexpr bool kQuadMode = kHaveRowQuads && !Tinted && A != AlphaTestPath::kGeneral &&
+                           D != DepthTestPath::kGeneral && B != BlendPath::kGeneral;
 
-template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
+template <AlphaTestPath A, DepthTestPath D, BlendPath B, bool Tinted>
 inline void Row(const RowState& r, const uint32_t* src, ptrdiff_t step, uint32_t* colour,
                 uint16_t* depth, int count) {
-  constexpr bool kDepth = D != DepthMode::kOff;
+  constexpr bool kDepth = D != DepthTestPath::kOff;
   int i = 0;
 #if defined(__SSE2__)
   if constexpr (kQuadMode<A, D, B, Tinted>) {
-    if (count >= quad::kWideLanes && step == 1 && r.writeMask == 0x00FFFFFF) {
-      i = quad::SpriteRow<A == AlphaMode::kGreater, kDepth, B>(src, r.alphaOr, r.alphaRef, r.z,
-                                                               colour, depth, count);
+    if (count >= quad::kWideLanes && step == 1 && r.writeMask == kAllChannels) {
+      i = quad::SpriteRow<A == AlphaTestPath::kGreater, kDepth, B>(src, r.alphaOr, r.alphaRef, r.z,
+                                                                   colour, depth, count);
       src += i;
     }
   }
@@ -109,10 +110,10 @@ inline void Row(const RowState& r, const uint32_t* src, ptrdiff_t step, uint32_t
 // The first pixels of every row of the block, eight at a time, where the loops run in their
 // AVX2 build: how many of each row that drew (none otherwise).
 constexpr int kAvx2RowPixels = 8;
-template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
+template <AlphaTestPath A, DepthTestPath D, BlendPath B, bool Tinted>
 int WideColumns(const RowState& r, const SpriteBlock& b) {
   if constexpr (kQuadMode<A, D, B, Tinted>) {
-    if (b.count >= kAvx2RowPixels && b.step == 1 && r.writeMask == 0x00FFFFFF && QuadsInAvx2()) {
+    if (b.count >= kAvx2RowPixels && b.step == 1 && r.writeMask == kAllChannels && QuadsInAvx2()) {
       return DrawSpriteRowsInAvx2(
           A, D, B,
           SpriteRowBlock{b.src, b.srcRowStep, b.colour, b.colourPitch, b.depth, b.depthPitch,
@@ -122,7 +123,7 @@ int WideColumns(const RowState& r, const SpriteBlock& b) {
   return 0;
 }
 
-template <AlphaMode A, DepthMode D, BlendMode B, bool Tinted>
+template <AlphaTestPath A, DepthTestPath D, BlendPath B, bool Tinted>
 void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
   const RowState r{c.ops, c.alphaOr, c.tint, c.ops.alphaRef, c.ops.writeMask, c.z};
   const uint32_t* src = b.src;
@@ -135,9 +136,9 @@ void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
     int row = 0;
 #if defined(__SSE2__)
     if constexpr (kQuadMode<A, D, B, Tinted>) {
-      if (r.writeMask == 0x00FFFFFF) {
-        constexpr bool kDepth = D != DepthMode::kOff;
-        row = quad::SpriteColumn<A == AlphaMode::kGreater, kDepth, B>(
+      if (r.writeMask == kAllChannels) {
+        constexpr bool kDepth = D != DepthTestPath::kOff;
+        row = quad::SpriteColumn<A == AlphaTestPath::kGreater, kDepth, B>(
             src, b.srcRowStep, r.alphaOr, r.alphaRef, r.z, colour, b.colourPitch, depth,
             b.depthPitch, b.rows);
         src += row * b.srcRowStep;
@@ -150,7 +151,7 @@ void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
       PixelStep<A, D, B, Tinted>(r, *src, colour, depth);
       src += b.srcRowStep;
       colour += b.colourPitch;
-      if constexpr (D != DepthMode::kOff) depth += b.depthPitch;
+      if constexpr (D != DepthTestPath::kOff) depth += b.depthPitch;
     }
     return;
   }
@@ -161,7 +162,7 @@ void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
   if (count <= 0) return;
   src += done;
   colour += done;
-  if constexpr (D != DepthMode::kOff) depth += done;
+  if constexpr (D != DepthTestPath::kOff) depth += done;
   const bool prefetch = done == 0;
   // A mirrored row reads its texels leftwards from src.
   const ptrdiff_t srcLead = b.step < 0 ? 1 - count : 0;
@@ -170,89 +171,61 @@ void Span(const SpriteSpanContext& c, const SpriteBlock& b) {
     if (prefetch && row + kRowsAhead < b.rows) {
       PrefetchRow(src + kRowsAhead * b.srcRowStep + srcLead, colourBytes, false);
       PrefetchRow(colour + kRowsAhead * b.colourPitch, colourBytes, true);
-      if constexpr (D != DepthMode::kOff) {
+      if constexpr (D != DepthTestPath::kOff) {
         PrefetchRow(depth + kRowsAhead * b.depthPitch, count * ptrdiff_t{sizeof(uint16_t)}, true);
       }
     }
     Row<A, D, B, Tinted>(r, src, b.step, colour, depth, count);
     src += b.srcRowStep;
     colour += b.colourPitch;
-    if constexpr (D != DepthMode::kOff) depth += b.depthPitch;
+    if constexpr (D != DepthTestPath::kOff) depth += b.depthPitch;
   }
 }
 
-AlphaMode AlphaModeOf(const PixelOps& ops) {
-  if (!ops.alphaTest || ops.alphaFunc == D3DCMP_ALWAYS) return AlphaMode::kOff;
-  return ops.alphaFunc == D3DCMP_GREATER ? AlphaMode::kGreater : AlphaMode::kGeneric;
-}
-
-DepthMode DepthModeOf(const PixelOps& ops) {
-  if (!ops.depthTest) return DepthMode::kOff;
-  if (ops.depthFunc == D3DCMP_LESSEQUAL && ops.depthWrite) return DepthMode::kLessEqualWrite;
-  return DepthMode::kGeneric;
-}
-
-BlendMode BlendModeOf(const PixelOps& ops) {
-  // ONE / ZERO with the add is (s·255 + 127) / 255 = s: the same as no blending.
-  if (!ops.blend || (ops.blendOp == D3DBLENDOP_ADD && ops.srcBlend == D3DBLEND_ONE &&
-                     ops.destBlend == D3DBLEND_ZERO)) {
-    return BlendMode::kOpaque;
-  }
-  if (ops.blendOp == D3DBLENDOP_ADD && ops.srcBlend == D3DBLEND_SRCALPHA &&
-      ops.destBlend == D3DBLEND_INVSRCALPHA) {
-    return BlendMode::kSrcAlphaInvSrcAlpha;
-  }
-  if (ops.blendOp == D3DBLENDOP_ADD && ops.srcBlend == D3DBLEND_INVSRCCOLOR &&
-      ops.destBlend == D3DBLEND_INVSRCALPHA) {
-    return BlendMode::kInvSrcColorInvSrcAlpha;
-  }
-  return BlendMode::kGeneric;
-}
-
-template <AlphaMode A, DepthMode D, BlendMode B>
+template <AlphaTestPath A, DepthTestPath D, BlendPath B>
 SpriteSpanFn PickTint(bool tinted) {
   return tinted ? &Span<A, D, B, true> : &Span<A, D, B, false>;
 }
 
-template <AlphaMode A, DepthMode D>
-SpriteSpanFn PickBlend(BlendMode b, bool tinted) {
+template <AlphaTestPath A, DepthTestPath D>
+SpriteSpanFn PickBlend(BlendPath b, bool tinted) {
   switch (b) {
-    case BlendMode::kOpaque:
-      return PickTint<A, D, BlendMode::kOpaque>(tinted);
-    case BlendMode::kSrcAlphaInvSrcAlpha:
-      return PickTint<A, D, BlendMode::kSrcAlphaInvSrcAlpha>(tinted);
-    case BlendMode::kInvSrcColorInvSrcAlpha:
-      return PickTint<A, D, BlendMode::kInvSrcColorInvSrcAlpha>(tinted);
+    case BlendPath::kReplace:
+      return PickTint<A, D, BlendPath::kReplace>(tinted);
+    case BlendPath::kSourceAlpha:
+      return PickTint<A, D, BlendPath::kSourceAlpha>(tinted);
+    case BlendPath::kInvSourceColour:
+      return PickTint<A, D, BlendPath::kInvSourceColour>(tinted);
     default:
-      return PickTint<A, D, BlendMode::kGeneric>(tinted);
+      return PickTint<A, D, BlendPath::kGeneral>(tinted);
   }
 }
 
-template <AlphaMode A>
-SpriteSpanFn PickDepth(DepthMode d, BlendMode b, bool tinted) {
+template <AlphaTestPath A>
+SpriteSpanFn PickDepth(DepthTestPath d, BlendPath b, bool tinted) {
   switch (d) {
-    case DepthMode::kOff:
-      return PickBlend<A, DepthMode::kOff>(b, tinted);
-    case DepthMode::kLessEqualWrite:
-      return PickBlend<A, DepthMode::kLessEqualWrite>(b, tinted);
+    case DepthTestPath::kOff:
+      return PickBlend<A, DepthTestPath::kOff>(b, tinted);
+    case DepthTestPath::kLessEqualWrite:
+      return PickBlend<A, DepthTestPath::kLessEqualWrite>(b, tinted);
     default:
-      return PickBlend<A, DepthMode::kGeneric>(b, tinted);
+      return PickBlend<A, DepthTestPath::kGeneral>(b, tinted);
   }
 }
 
 }  // namespace
 
 SpriteSpanFn SelectSpriteSpan(const SpriteSpanContext& c) {
-  const DepthMode d = DepthModeOf(c.ops);
-  const BlendMode b = BlendModeOf(c.ops);
+  const DepthTestPath d = DepthTestPathOf(c.ops);
+  const BlendPath b = BlendPathOf(c.ops);
   const bool tinted = c.tint != 0xFFFFFFFF;
-  switch (AlphaModeOf(c.ops)) {
-    case AlphaMode::kOff:
-      return PickDepth<AlphaMode::kOff>(d, b, tinted);
-    case AlphaMode::kGreater:
-      return PickDepth<AlphaMode::kGreater>(d, b, tinted);
+  switch (AlphaTestPathOf(c.ops)) {
+    case AlphaTestPath::kOff:
+      return PickDepth<AlphaTestPath::kOff>(d, b, tinted);
+    case AlphaTestPath::kGreater:
+      return PickDepth<AlphaTestPath::kGreater>(d, b, tinted);
     default:
-      return PickDepth<AlphaMode::kGeneric>(d, b, tinted);
+      return PickDepth<AlphaTestPath::kGeneral>(d, b, tinted);
   }
 }
 

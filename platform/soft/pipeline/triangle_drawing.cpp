@@ -14,7 +14,7 @@ namespace {
 // taken once per row; the pixel then adds base + dx·(x − x0) to it in the order Plane::At
 // does, so the values are the same. rowTerms(dyRow) gives what shade needs of a row;
 // shade(terms, x, y, dx, w) the colour, with w = 1 / (1/w at the pixel) or 0.
-template <DepthOrder D, ColourWrite W, typename RowTerms, typename Shade>
+template <DepthOrder D, BlendPath W, typename RowTerms, typename Shade>
 void ShadeSpans(const DrawContext& ctx, const TrianglePlanes& p, const float xs[3],
                 const float ys[3], RowTerms&& rowTerms, Shade&& shade) {
   const RenderTarget& target = *ctx.target;
@@ -42,7 +42,7 @@ void ShadeSpans(const DrawContext& ctx, const TrianglePlanes& p, const float xs[
   });
 }
 
-template <ColourPath C, DepthOrder D, ColourWrite W>
+template <ColourPath C, DepthOrder D, BlendPath W>
 struct TriangleKernel {
   static void Draw(const DrawContext& ctx, const TrianglePlanes& p, const float xs[3],
                    const float ys[3], const float* flatColours) {
