@@ -9,12 +9,6 @@
 namespace soft::pipeline {
 namespace {
 
-#if defined(__SSE2__)
-constexpr bool kHaveRowQuads = true;
-#else
-constexpr bool kHaveRowQuads = false;
-#endif
-
 template <BlendPath B>
 inline uint32_t BlendPixel(const PixelOps& ops, uint32_t s, uint32_t d) {
   if constexpr (B == BlendPath::kReplace) {
@@ -85,7 +79,7 @@ inline void PixelStep(const RowState& r, uint32_t texel, uint32_t* colour, uint1
 // alpha test off or "greater than", depth off or "less or equal" with writes, and any blend
 // but the general one.
 template <AlphaTestPath A, DepthTestPath D, BlendPath B, bool Tinted>
-constexpr bool kQuadMode = kHaveRowQuads && !Tinted && A != AlphaTestPath::kGeneral &&
+constexpr bool kQuadMode = !Tinted && A != AlphaTestPath::kGeneral &&
                            D != DepthTestPath::kGeneral && B != BlendPath::kGeneral;
 
 template <AlphaTestPath A, DepthTestPath D, BlendPath B, bool Tinted>
