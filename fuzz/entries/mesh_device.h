@@ -14,7 +14,6 @@ struct MeshDevice {
   static constexpr int width = 72;
   static constexpr int height = 40;
   IDirect3DDevice9* device = nullptr;
-  IDirect3DSurface9* copy = nullptr;  // where ReadBack copies the back buffer to
   D3DPRESENT_PARAMETERS parameters{};
 
   // Every state back to the device's defaults, and the back buffer and depth buffer cleared.
