@@ -70,6 +70,11 @@ TEST(FuzzRegressions, TheSeedsKeepEveryRule) {
     std::vector<uint8_t> bytes = ReadAll(text.path());
     fuzzentries::FeedScroller(bytes.data(), bytes.size());
   }
+  for (const fs::directory_entry& program : fs::directory_iterator(seeds / "meshes")) {
+    SCOPED_TRACE(program.path().string());
+    std::vector<uint8_t> bytes = ReadAll(program.path());
+    fuzzentries::EntryNamed("mesh")(bytes.data(), bytes.size());
+  }
 }
 
 }  // namespace
