@@ -14,3 +14,8 @@ add_library(zantolo_header_only INTERFACE)
 target_include_directories(zantolo_header_only SYSTEM INTERFACE ${ZANTOLO_HEADER_ONLY_INCLUDE})
 # toml++ compiled into our own code, so the program needs no toml++ library at run time.
 target_compile_definitions(zantolo_header_only INTERFACE TOML_HEADER_ONLY=1 TOML_EXCEPTIONS=1)
+# With NDEBUG toml++ turns its assertions into assumptions the optimiser may build on; the fuzz
+# build keeps them as assertions, so that an input which breaks one stops the fuzzer.
+if(ZANTOLO_FUZZ)
+  target_compile_options(zantolo_header_only INTERFACE -UNDEBUG)
+endif()

@@ -25,13 +25,16 @@ constexpr const char* kKeys = R"(Keys (they count even while another window has 
 
 constexpr const char* kProgramsNote =
     R"(Every key is optional. A program is looked up in the working directory, then on PATH; its
-parameters are split into arguments as a Windows command line is, never by a shell.
+parameters are split into arguments as a Windows command line is, never by a shell. A player
+that cannot be started is named on standard error, and the title screen runs without music.
+The file is at most 1 MB.
 )";
 
 constexpr const char* kExitCodes = R"(
 Exit codes:
   0  the user's ways out: Escape, the close box, keys 1 and 2, SIGINT, SIGTERM, SIGHUP
-  1  a failure: the window or the graphics could not be opened, or the display was lost
+  1  a failure: the window or the graphics could not be opened, the display was lost, or the
+     emulator could not be started (standard error says why)
   2  a bad command line or config file; nothing was started
 )";
 

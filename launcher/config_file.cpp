@@ -2,12 +2,11 @@
 
 #include <toml++/toml.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "launcher/bounded_file.h"
+#include "launcher/config_text_guard.h"
+#include "launcher/printable_text.h"
 
 namespace launcher {
 namespace {
@@ -82,10 +81,17 @@ toml::source_index LineOf(const toml::key& key, const toml::node& value) {
   return key.source().begin.line != 0 ? key.source().begin.line : value.source().begin.line;
 }
 
+// fileName is already printable; a key is the file's own text.
 ConfigError ErrorAt(const std::string& fileName, toml::source_index line, std::string_view key,
                     std::string_view what) {
-  return {fileName + ":" + std::to_string(line) + ": " + std::string(key) + ": " +
+  return {fileName + ":" + std::to_string(line) + ": " + Printable(key, kEchoLimit) + ": " +
           std::string(what)};
+}
+
+ConfigError SyntaxError(const std::string& fileName, size_t line, size_t column,
+                        std::string_view what) {
+  return {fileName + ":" + std::to_string(line) + ":" + std::to_string(column) +
+          ": syntax error: " + std::string(what)};
 }
 
 std::optional<ConfigError> ApplyTable(const toml::table& table, std::string_view tableName,
@@ -103,6 +109,9 @@ std::optional<ConfigError> ApplyTable(const toml::table& table, std::string_view
       return ErrorAt(fileName, LineOf(key, value), dotted,
                      "must be a string in quotes, not " + std::string(TypeName(value.type())));
     }
+    // A program's name and its arguments end at a NUL, so the rest would be dropped unseen.
+    if (text->find('\0') != std::string::npos)
+      return ErrorAt(fileName, LineOf(key, value), dotted, "must not hold a NUL character");
     settings.*known->field = *text;
   }
   return std::nullopt;
@@ -132,30 +141,26 @@ std::optional<ConfigError> ApplyDocument(const toml::table& document, const std:
 
 std::optional<ConfigError> ApplyConfigText(std::string_view text, const std::string& fileName,
                                            LaunchSettings& settings) {
+  const std::string shownName = Printable(fileName);
+  if (const std::optional<TextFault> fault = FindTextFault(text))
+    return SyntaxError(shownName, fault->line, fault->column, fault->what);
   toml::table document;
   try {
     document = toml::parse(text, fileName);
   } catch (const toml::parse_error& error) {
     const toml::source_position where = error.source().begin;
-    return ConfigError{fileName + ":" + std::to_string(where.line) + ":" +
-                       std::to_string(where.column) +
-                       ": syntax error: " + std::string(error.description())};
+    return SyntaxError(shownName, where.line, where.column, PrintableQuoting(error.description()));
   }
   LaunchSettings changed = settings;
-  if (auto error = ApplyDocument(document, fileName, changed)) return error;
+  if (auto error = ApplyDocument(document, shownName, changed)) return error;
   settings = std::move(changed);
   return std::nullopt;
 }
 
 std::optional<ConfigError> ApplyConfigFile(const std::string& path, LaunchSettings& settings) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored))
-    return ConfigError{path + ": cannot be read: it is a folder"};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ConfigError{path + ": cannot be read: " + std::strerror(errno)};
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return ConfigError{path + ": cannot be read: " + std::strerror(errno)};
-  return ApplyConfigText(text, path, settings);
+  const FileRead file = ReadBoundedFile(path, kConfigFileLimit);
+  if (!file.ok) return ConfigError{Printable(path) + ": cannot be read: " + file.error};
+  return ApplyConfigText(file.text, path, settings);
 }
 
 }  // namespace launcher

@@ -5,6 +5,7 @@
 // hears about, since a misspelt key would otherwise be ignored without a word.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +14,11 @@
 
 namespace launcher {
 
+// A config file is a few lines; anything near this size is not one.
+inline constexpr size_t kConfigFileLimit = 1024 * 1024;
+
 // One line for the user: "<file>:<line>: <key>: what is wrong" (no line when the file could not
-// be read at all).
+// be read at all). Whatever the file or its name holds is shown escaped, and keys cut short.
 struct ConfigError {
   std::string message;
 };
@@ -24,7 +28,8 @@ struct ConfigError {
 std::optional<ConfigError> ApplyConfigText(std::string_view text, const std::string& fileName,
                                            LaunchSettings& settings);
 
-// The same for a file; a file that cannot be read is an error.
+// The same for a file; a file that cannot be read, is no regular file or is larger than
+// kConfigFileLimit is an error.
 std::optional<ConfigError> ApplyConfigFile(const std::string& path, LaunchSettings& settings);
 
 }  // namespace launcher

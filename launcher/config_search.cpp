@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "launcher/printable_text.h"
+
 namespace launcher {
 namespace {
 
@@ -24,7 +26,7 @@ LoadedSettings LoadSettings(const std::string& explicitFile, const std::string& 
   if (!explicitFile.empty()) {
     loaded.file = explicitFile;
     if (PresenceOf(explicitFile) == Presence::kMissing)
-      loaded.error = ConfigError{explicitFile + ": no such file"};
+      loaded.error = ConfigError{Printable(explicitFile) + ": no such file"};
     else
       loaded.error = ApplyConfigFile(explicitFile, loaded.settings);
     return loaded;

@@ -3,10 +3,12 @@
 #include <windows.h>
 #include <dinput.h>
 
+#include <iostream>
 #include <string_view>
 
 #include "assets/texts.h"
 #include "engine/engine.h"
+#include "launcher/printable_text.h"
 #include "launcher/title_scene.h"
 
 namespace launcher {
@@ -20,9 +22,38 @@ constexpr DWORD kOpeningAnimationMs = 300;
 
 enum class Exit { kNone, kLaunch, kQuit, kFailure, kDisplayLost };
 
-// The user's ways out end with 0; a window that could not be opened or a display lost, with 1.
+// The user's ways out end with 0; a window that could not be opened, a display lost or an
+// emulator that could not be started, with 1.
 constexpr int kExitChosen = 0;
 constexpr int kExitFailed = 1;
+
+constexpr std::string_view kPlayerName = "the music player";
+constexpr std::string_view kEmulatorName = "the emulator";
+
+// The system's reason without the line end some systems' message texts carry.
+std::string StartErrorText() {
+  std::string reason = host::LastStartError();
+  while (!reason.empty() &&
+         (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+    reason.pop_back();
+  return reason.empty() ? "the system gave no reason" : reason;
+}
+
+// A program started hidden, or one the launcher leaves to run, shows nothing when it cannot
+// start: this line is all the user learns of it.
+void ReportStartFailure(std::string_view name, const std::string& program) {
+  std::cerr << "zantolo: cannot start " << name << ' ' << Printable(program) << ": "
+            << Printable(StartErrorText()) << '\n';
+}
+
+// StartProgram's answer; 0 (and the line on standard error) when it could not be started.
+host::ProgramHandle Start(std::string_view name, const std::string& program,
+                          const std::string& parameters, int flags) {
+  const host::ProgramHandle handle =
+      host::StartProgram(program, parameters, std::string(assets::kWorkingDirectory), flags);
+  if (handle == 0) ReportStartFailure(name, program);
+  return handle;
+}
 
 // Keys 1 and 2 (and their keypad twins, and the controllers' buttons for them) are tested
 // before the window's events, so a launch wins over a pending close request or Escape in the
@@ -70,10 +101,10 @@ Exit RunFrameLoop(LauncherState& state, const std::string*& chosen) {
 Exit StartUp(LauncherState& state) {
   GetModuleHandleA(nullptr);
   host::InitHost();
+  // Without its music the title screen still runs: silence is what a missing player gives.
   if (!state.settings.playerProgram.empty()) {
-    state.player = host::StartProgram(state.settings.playerProgram, state.settings.playerParameters,
-                                      std::string(assets::kWorkingDirectory),
-                                      host::kStartHidden | host::kStartKeepHandle);
+    state.player = Start(kPlayerName, state.settings.playerProgram, state.settings.playerParameters,
+                         host::kStartHidden | host::kStartKeepHandle);
   }
   host::OpenHostWindow(kWindow, 0, 0, kWindowWidth, kWindowHeight,
                        std::string(assets::kWindowTitle),
@@ -90,19 +121,28 @@ Exit StartUp(LauncherState& state) {
   return Exit::kNone;
 }
 
-void TakeExit(Exit exit, const std::string* chosen, LauncherState& state) {
+// Takes the way out chosen; the exit code.
+int TakeExit(Exit exit, const std::string* chosen, LauncherState& state) {
   // The music stops first on every way out.
   host::StopProgram(state.player);
   state.player = 0;
-  if (exit == Exit::kLaunch) {
-    state.emulatorParameters = *chosen;
-    if (!state.settings.emulatorProgram.empty()) {
-      host::StartProgram(state.settings.emulatorProgram, state.emulatorParameters,
-                         std::string(assets::kWorkingDirectory), 0);
-    }
-  } else if (exit == Exit::kFailure) {
-    host::ShowMessageBox(std::string(assets::kErrorCaption), std::string(assets::kErrorText), 0);
+  switch (exit) {
+    case Exit::kLaunch:
+      state.emulatorParameters = *chosen;
+      if (state.settings.emulatorProgram.empty()) return kExitChosen;
+      return Start(kEmulatorName, state.settings.emulatorProgram, state.emulatorParameters, 0) != 0
+                 ? kExitChosen
+                 : kExitFailed;
+    case Exit::kFailure:
+      host::ShowMessageBox(std::string(assets::kErrorCaption), std::string(assets::kErrorText), 0);
+      return kExitFailed;
+    case Exit::kDisplayLost:
+      return kExitFailed;
+    case Exit::kNone:
+    case Exit::kQuit:
+      break;
   }
+  return kExitChosen;
 }
 
 }  // namespace
@@ -113,9 +153,9 @@ int RunLauncher(const LaunchSettings& settings) {
   const std::string* chosen = nullptr;
   Exit exit = StartUp(state);
   if (exit == Exit::kNone) exit = RunFrameLoop(state, chosen);
-  TakeExit(exit, chosen, state);
+  const int code = TakeExit(exit, chosen, state);
   host::EndHost();
-  return exit == Exit::kFailure || exit == Exit::kDisplayLost ? kExitFailed : kExitChosen;
+  return code;
 }
 
 }  // namespace launcher

@@ -17,7 +17,9 @@ struct LauncherState {
 };
 
 // Runs the launcher with the given programs and parameters to its end; the exit code: 0 for the
-// user's ways out, 1 when the window or the graphics could not be opened or the display was lost.
+// user's ways out, 1 when the window or the graphics could not be opened, the display was lost or
+// the emulator chosen could not be started. A program that cannot be started is named on
+// standard error with the system's reason.
 int RunLauncher(const LaunchSettings& settings = {});
 
 }  // namespace launcher

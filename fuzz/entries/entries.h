@@ -1,7 +1,7 @@
-// The ways bytes from outside reach the program's picture, text and drawing code, each as one
-// call that takes any bytes and checks what must hold whatever they are: the libFuzzer targets
-// run them, and the unit tests replay every input a fuzzer ever found through them. A broken rule
-// aborts the process, which both report as a failure.
+// The ways bytes from outside reach the program's picture, text, drawing and config code, each
+// as one call that takes any bytes and checks what must hold whatever they are: the libFuzzer
+// targets run them, and the unit tests replay every input a fuzzer ever found through them. A
+// broken rule aborts the process, which both report as a failure.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,11 @@ void FeedScroller(const uint8_t* data, size_t size);
 // mesh_entry.cpp for the rules every draw keeps.
 void FeedMesh(const uint8_t* data, size_t size);
 
-// The entry of that name (image_info, texture, sprite, scroller, mesh); nullptr for none.
+// The config reader (ApplyConfigText) and the parameter splitter (SplitCommandLine) on the bytes
+// as a text, and the splitter on each parameters setting the reader gave.
+void FeedConfig(const uint8_t* data, size_t size);
+
+// The entry of that name (image_info, texture, sprite, scroller, mesh, config); nullptr for none.
 Entry EntryNamed(std::string_view name);
 
 // Opens the engine on an offscreen window once per process; every entry calls it.

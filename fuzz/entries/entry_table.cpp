@@ -9,7 +9,7 @@ Entry EntryNamed(std::string_view name) {
   };
   static constexpr Named kEntries[] = {
       {"image_info", FeedImageInfo}, {"texture", FeedTexture}, {"sprite", FeedSprite},
-      {"scroller", FeedScroller},    {"mesh", FeedMesh},
+      {"scroller", FeedScroller},    {"mesh", FeedMesh},       {"config", FeedConfig},
   };
   for (const Named& named : kEntries)
     if (named.name == name) return named.entry;

@@ -83,6 +83,8 @@ TEST(Help, NamesTheOptionsKeysConfigPlacesKeysAndExitCodes) {
                            "full_screen = \"-v 19 fzero.sfc\"",
                            "0  the user's ways out",
                            "1  a failure",
+                           "the\n     emulator could not be started",
+                           "at most 1 MB",
                            "2  a bad command line or config file"}) {
     EXPECT_NE(help.find(part), std::string::npos) << "missing: " << part << "\n" << help;
   }

@@ -2,14 +2,20 @@
 // bad input gives, with the file, the line and the key.
 #include "launcher/config_file.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <ostream>
 #include <string>
+
+#include "launcher/printable_text.h"
 
 namespace {
 
@@ -88,7 +94,30 @@ INSTANTIATE_TEST_SUITE_P(
                    s.windowedParameters = "w";
                  })},
         GoodFile{"ByteOrderMarkAndWindowsLineEnds", "\xEF\xBB\xBF[player]\r\nprogram = \"p\"\r\n",
-                 With([](LaunchSettings& s) { s.playerProgram = "p"; })}),
+                 With([](LaunchSettings& s) { s.playerProgram = "p"; })},
+        // Outside ASCII only within strings and comments, as TOML has it.
+        GoodFile{"NonAsciiInStringsAndComments",
+                 "# Musik f\xC3\xBCr den Titel \xE2\x99\xAA\n[player]\n"
+                 "program = \"/home/jos\xC3\xA9/sid\" # \xC3\xA9\nparameters = '\xE2\x82\xAC'\n",
+                 With([](LaunchSettings& s) {
+                   s.playerProgram = "/home/jos\xC3\xA9/sid";
+                   s.playerParameters = "\xE2\x82\xAC";
+                 })},
+        GoodFile{"MultiLineStringsWithQuotesInside",
+                 R"([player]
+parameters = """a "b" \"é"""""
+[emulator]
+windowed = '''-o "C:\x y" ''é'''' # é
+full_screen = """
+two lines"""
+)",
+                 With([](LaunchSettings& s) {
+                   s.playerParameters = "a \"b\" \"\xC3\xA9\"\"";
+                   s.windowedParameters = "-o \"C:\\x y\" ''\xC3\xA9'";
+                   s.fullScreenParameters = "two lines";
+                 })},
+        GoodFile{"TabsAndControlsWrittenAsEscapes", "[player]\nparameters =\t\"a\tb\\u001b\"\n",
+                 With([](LaunchSettings& s) { s.playerParameters = "a\tb\x1b"; })}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadFile {
@@ -152,7 +181,62 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnquotedString", "[emulator]\nwindowed = -v 5 fzero.sfc\n",
                 "^dir/test\\.toml:2:[0-9]+: syntax error: ", true},
         BadFile{"DuplicateKey", "[player]\nprogram = \"a\"\nprogram = \"b\"\n",
-                "^dir/test\\.toml:3:[0-9]+: syntax error: .*program", true}),
+                "^dir/test\\.toml:3:[0-9]+: syntax error: .*program", true},
+        // Every kind of value has its name.
+        BadFile{"Float", "[emulator]\nwindowed = 5.5\n",
+                "dir/test.toml:2: emulator.windowed: must be a string in quotes, not a number"},
+        BadFile{"Date", "[emulator]\nfull_screen = 1979-05-27\n",
+                "dir/test.toml:2: emulator.full_screen: must be a string in quotes, not a date or "
+                "time"},
+        BadFile{"Time", "[player]\nparameters = 07:32:00\n",
+                "dir/test.toml:2: player.parameters: must be a string in quotes, not a date or "
+                "time"},
+        BadFile{"DateTime", "[player]\nprogram = 1979-05-27T07:32:00Z\n",
+                "dir/test.toml:2: player.program: must be a string in quotes, not a date or time"},
+        BadFile{"InlineTable", "[emulator]\nprogram = { path = \"e\" }\n",
+                "dir/test.toml:2: emulator.program: must be a string in quotes, not a table"},
+        // A NUL would silently cut the program's name or an argument short.
+        BadFile{"NulInAValue", "[player]\nprogram = \"/usr/bin/a\\u0000junk\"\n",
+                "dir/test.toml:2: player.program: must not hold a NUL character"},
+        BadFile{"NulInParameters", "[emulator]\n\nwindowed = \"a\\u0000b\"\n",
+                "dir/test.toml:3: emulator.windowed: must not hold a NUL character"},
+        // What the TOML library must not see is refused before it, where it stands.
+        BadFile{"CombiningMarkAlone", "\xCC\xAA",
+                "dir/test.toml:1:1: syntax error: a non-ASCII character outside a quoted string "
+                "or a comment"},
+        BadFile{"NonAsciiBareKey", "[player]\nprog\xC3\xA9 = \"x\"\n",
+                "dir/test.toml:2:5: syntax error: a non-ASCII character outside a quoted string "
+                "or a comment"},
+        BadFile{"NonAsciiAfterAString", "[player]\nprogram = \"\xC3\xA9\" \xC3\xA9\n",
+                "dir/test.toml:2:15: syntax error: a non-ASCII character outside a quoted string "
+                "or a comment"},
+        BadFile{"ControlCharacterInATableName", "[\x16]\n",
+                "dir/test.toml:1:2: syntax error: a control character (U+0016) is not allowed"},
+        BadFile{"ControlCharacterInAComment", "# a\x1b[31m\n",
+                "dir/test.toml:1:4: syntax error: a control character (U+001B) is not allowed"},
+        BadFile{"NulByte", std::string("[player]\nprogram = \"a") + '\0' + "b\"\n",
+                "dir/test.toml:2:13: syntax error: a control character (U+0000) is not allowed"},
+        BadFile{"LoneCarriageReturn", "[player]\rprogram = \"p\"\n",
+                "dir/test.toml:1:9: syntax error: a control character (U+000D) is not allowed"},
+        BadFile{"NotUtf8InAString", "[player]\nprogram = \"\xFF\"\n",
+                "dir/test.toml:2:12: syntax error: a byte that is not UTF-8"},
+        BadFile{"OverlongUtf8InAComment", "# \xC0\xAF\n",
+                "dir/test.toml:1:3: syntax error: a byte that is not UTF-8"},
+        BadFile{"SurrogateInAString", "[player]\nprogram = '\xED\xA0\x80'\n",
+                "dir/test.toml:2:12: syntax error: a byte that is not UTF-8"},
+        // A key is echoed with its controls escaped and cut short, so the message stays one
+        // clean line.
+        BadFile{"KeyWithControls", "[player]\n\"a\\nb\\u001b[2J\\u0085\" = \"x\"\n",
+                "dir/test.toml:2: player.a\\nb\\x1b[2J\\u0085: unknown key; the keys of [player] "
+                "are program and parameters"},
+        BadFile{"LongKey", "[emulator]\n" + std::string(10000, 'k') + " = \"x\"\n",
+                "dir/test.toml:2: emulator." + std::string(launcher::kEchoLimit - 9, 'k') +
+                    "...: unknown key; the keys of [emulator] are program, windowed and "
+                    "full_screen"},
+        BadFile{
+            "LongKeyInTheParsersOwnWords",
+            "\"" + std::string(10000, 'k') + "\" = 1\n\"" + std::string(10000, 'k') + "\" = 2\n",
+            "^dir/test\\.toml:2:[0-9]+: syntax error: [^']*'\"?k{59,60}\\.\\.\\.'?$", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class ConfigFiles : public ::testing::Test {
@@ -188,6 +272,69 @@ TEST_F(ConfigFiles, WhatCannotBeReadIsAnErrorNamingTheFile) {
   ASSERT_TRUE(folder.has_value());
   EXPECT_EQ(folder->message, folder_.string() + ": cannot be read: it is a folder");
   EXPECT_EQ(settings, LaunchSettings{});
+}
+
+// Whatever a name stands for, the answer comes at once: a pipe is not opened (it would block
+// until a writer came), a device is not read (it may never end), a read that fails is a refusal.
+TEST_F(ConfigFiles, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  const std::string pipe = (folder_ / "zantolo.toml").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {pipe, pipe + ": cannot be read: it is a pipe, not a file"},
+      {"/dev/zero", "/dev/zero: cannot be read: it is a device, not a file"},
+      {"/dev/urandom", "/dev/urandom: cannot be read: it is a device, not a file"},
+      {"/dev/full", "/dev/full: cannot be read: it is a device, not a file"},
+      {"/proc/self/mem", "/proc/self/mem: cannot be read: Input/output error"},
+  };
+  for (const Case& c : cases) {
+    auto answer = std::async(std::launch::async, [&c] {
+      LaunchSettings settings;
+      return ApplyConfigFile(c.path, settings);
+    });
+    if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      std::ofstream(pipe) << "";  // lets a reader that opened the pipe go on
+      ADD_FAILURE() << c.path << " blocked the reader";
+    }
+    const auto error = answer.get();
+    ASSERT_TRUE(error.has_value()) << c.path;
+    EXPECT_EQ(error->message, c.message);
+  }
+}
+
+TEST_F(ConfigFiles, AFileOverTheLimitIsRefusedWithoutBeingRead) {
+  const std::string huge = (folder_ / "huge.toml").string();
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, 20ull << 30);            // 20 GB, sparse
+  const std::string over = (folder_ / "over.toml").string();  // one byte over
+  std::ofstream(over) << "# " << std::string(launcher::kConfigFileLimit - 1, 'x');
+  for (const std::string& path : {huge, over}) {
+    LaunchSettings settings;
+    const auto error = ApplyConfigFile(path, settings);
+    ASSERT_TRUE(error.has_value()) << path;
+    EXPECT_EQ(error->message, path + ": cannot be read: it is larger than the limit of 1 MB");
+  }
+  // The limit itself is allowed.
+  const std::string full = (folder_ / "full.toml").string();
+  std::ofstream(full) << "# " << std::string(launcher::kConfigFileLimit - 3, 'x') << '\n';
+  ASSERT_EQ(std::filesystem::file_size(full), launcher::kConfigFileLimit);
+  LaunchSettings settings;
+  const auto error = ApplyConfigFile(full, settings);
+  EXPECT_FALSE(error.has_value()) << error->message;
+}
+
+TEST_F(ConfigFiles, ANameWithControlsIsShownEscaped) {
+  const std::string name = (folder_ / "a\nb\x1b[2J.toml").string();
+  std::ofstream(name) << "[sound]\n";
+  LaunchSettings settings;
+  const auto error = ApplyConfigFile(name, settings);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->message, folder_.string() +
+                                "/a\\nb\\x1b[2J.toml:1: sound: unknown table; the tables are "
+                                "[player] and [emulator]");
 }
 
 // The config examples shipped and shown to users must stay valid.

@@ -75,6 +75,11 @@ TEST(FuzzRegressions, TheSeedsKeepEveryRule) {
     std::vector<uint8_t> bytes = ReadAll(program.path());
     fuzzentries::EntryNamed("mesh")(bytes.data(), bytes.size());
   }
+  for (const fs::directory_entry& config : fs::directory_iterator(seeds / "configs")) {
+    SCOPED_TRACE(config.path().string());
+    std::vector<uint8_t> bytes = ReadAll(config.path());
+    fuzzentries::FeedConfig(bytes.data(), bytes.size());
+  }
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"a\\\"b", {"a\"b"}}, SplitCase{"a\\\\\\\"b", {"a\\\"b"}},
         SplitCase{"a\\\\\"b c\"", {"a\\b c"}}, SplitCase{"\"a\\\\\" b", {"a\\", "b"}},
         SplitCase{"\"a\\\"b\"", {"a\"b"}}, SplitCase{"\\\\\\\\\"x y\"", {"\\\\x y"}},
-        SplitCase{"end\\", {"end\\"}}));
+        SplitCase{"end\\", {"end\\"}},
+        // An argument of backslashes alone is an argument.
+        SplitCase{"a \\ b", {"a", "\\", "b"}}, SplitCase{"\\\\", {"\\\\"}},
+        SplitCase{"x \\\\\t", {"x", "\\\\"}}));
 
 }  // namespace
