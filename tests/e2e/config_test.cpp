@@ -118,6 +118,7 @@ struct BadInput {
   std::vector<std::string> arguments;
   std::string said;  // in the first line of standard error
   bool usage;        // the usage lines follow
+  std::vector<std::string> pipes = {};
 };
 void PrintTo(const BadInput& value, std::ostream* out) {
   *out << value.name;
@@ -132,6 +133,7 @@ TEST_P(BadInputs, EndWithExitCodeTwoAndOneMessageBeforeAnythingStarts) {
   e2e::RunOptions options;
   options.files = GetParam().files;
   options.arguments = GetParam().arguments;
+  options.pipes = GetParam().pipes;
   options.beforeStart = [&x](const std::string& display) {
     x = std::make_unique<testsupport::XConnection>(display);
     x->WatchWindowCreation();
@@ -179,6 +181,53 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"zantolo.toml", "[player]\n"}},
                  {"--config", "missing.toml"},
                  "missing.toml: no such file",
+                 false},
+        // Whatever the name stands for, the answer comes at once and is one line.
+        BadInput{"PipeInTheWorkingDirectory",
+                 {},
+                 {},
+                 "zantolo.toml: cannot be read: it is a pipe, not a file",
+                 false,
+                 {"zantolo.toml"}},
+        BadInput{"EndlessDevice",
+                 {},
+                 {"--config", "/dev/zero"},
+                 "/dev/zero: cannot be read: it is a device, not a file",
+                 false},
+        BadInput{"RandomDevice",
+                 {},
+                 {"-c", "/dev/urandom"},
+                 "/dev/urandom: cannot be read: it is a device, not a file",
+                 false},
+        BadInput{"FullDevice",
+                 {},
+                 {"-c", "/dev/full"},
+                 "/dev/full: cannot be read: it is a device, not a file",
+                 false},
+        BadInput{"ReadError",
+                 {},
+                 {"--config", "/proc/self/mem"},
+                 "/proc/self/mem: cannot be read: Input/output error",
+                 false},
+        BadInput{"OverTheLimit",
+                 {{"zantolo.toml", "#" + std::string(1024 * 1024, ' ')}},
+                 {},
+                 "zantolo.toml: cannot be read: it is larger than the limit of 1 MB",
+                 false},
+        BadInput{"NulInTheProgram",
+                 {{"zantolo.toml", "[player]\nprogram = \"tune-player\\u0000junk\"\n"}},
+                 {},
+                 "zantolo.toml:2: player.program: must not hold a NUL character",
+                 false},
+        BadInput{"KeyWithALineEndAndAnEscape",
+                 {{"zantolo.toml", "[player]\n\"a\\nb\\u001b[2J\" = 'x'\n"}},
+                 {},
+                 "zantolo.toml:2: player.a\\nb\\x1b[2J: unknown key",
+                 false},
+        BadInput{"NonAsciiKey",
+                 {{"zantolo.toml", "[player]\nprog\xC3\xA9 = \"x\"\n"}},
+                 {},
+                 "zantolo.toml:2:5: syntax error: a non-ASCII character",
                  false},
         BadInput{"UnknownOption", {}, {"--fullscreen"}, "--fullscreen", true},
         BadInput{"MissingValue", {}, {"--config"}, "--config", true}),

@@ -116,6 +116,13 @@ two lines"""
                    s.windowedParameters = "-o \"C:\\x y\" ''\xC3\xA9'";
                    s.fullScreenParameters = "two lines";
                  })},
+        GoodFile{"QuotedKeysAndALineEndingBackslash",
+                 "[ \"player\" ]\n\"program\" = \"p\"\n[emulator]\n'windowed' = \"\"\"a \\\n"
+                 "    b\xC3\xA9\"\"\"\n",
+                 With([](LaunchSettings& s) {
+                   s.playerProgram = "p";
+                   s.windowedParameters = "a b\xC3\xA9";
+                 })},
         GoodFile{"TabsAndControlsWrittenAsEscapes", "[player]\nparameters =\t\"a\tb\\u001b\"\n",
                  With([](LaunchSettings& s) { s.playerParameters = "a\tb\x1b"; })}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -224,6 +231,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "dir/test.toml:1:3: syntax error: a byte that is not UTF-8"},
         BadFile{"SurrogateInAString", "[player]\nprogram = '\xED\xA0\x80'\n",
                 "dir/test.toml:2:12: syntax error: a byte that is not UTF-8"},
+        BadFile{"TableNameBeginningWithASign", "[&]\n",
+                "dir/test.toml:1:2: syntax error: a table's name must begin with a letter, a "
+                "digit, '-', '_' or a quote"},
+        BadFile{"CommentInATableBracket", "\xEF\xBB\xBF[[ #\n",
+                "dir/test.toml:1:5: syntax error: a table's name must begin with a letter, a "
+                "digit, '-', '_' or a quote"},
+        BadFile{"BraceAsAnArraysElement", "[player]\nprogram = [\"a\",\n  }\n",
+                "dir/test.toml:3:3: syntax error: a '}' where a value must begin"},
+        BadFile{"QuoteInsideANumber", "[player]\nprogram = 011[\"\xC3\xA9\"]\n",
+                "dir/test.toml:2:15: syntax error: a quote where no string may begin"},
+        BadFile{"DateAndALoneDigit", "[player]\nprogram = 1979-05-27 1\n",
+                "dir/test.toml:2:21: syntax error: a date followed by no full time"},
+        BadFile{"NonAsciiAfterABackslash", "[player]\nprogram = \"\"\"\\\xC3\xA9\"\"\"\n",
+                "dir/test.toml:2:15: syntax error: a non-ASCII character right after a "
+                "backslash"},
+        BadFile{"NonAsciiAfterALineEndingBackslash",
+                "[player]\nprogram = \"\"\"a \\  \n\n  \xCC\xAA\"\"\"\n",
+                "dir/test.toml:4:3: syntax error: a non-ASCII character first after a "
+                "line-ending backslash"},
+        // What the guard lets through is still judged by the parser and the keys' rules.
+        BadFile{"DateAndTimeWithASpace", "[emulator]\nwindowed = 1979-05-27 07:32:00\n",
+                "dir/test.toml:2: emulator.windowed: must be a string in quotes, not a date or "
+                "time"},
+        BadFile{"ArrayOfStringsOverLines", "[player]\nparameters = [\n  \"a\", # one\n  'b',\n]\n",
+                "dir/test.toml:2: player.parameters: must be a string in quotes, not an array"},
         // A key is echoed with its controls escaped and cut short, so the message stays one
         // clean line.
         BadFile{"KeyWithControls", "[player]\n\"a\\nb\\u001b[2J\\u0085\" = \"x\"\n",

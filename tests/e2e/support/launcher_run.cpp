@@ -1,5 +1,6 @@
 #include "support/launcher_run.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ LauncherRun::LauncherRun(RunOptions options) : sandbox_(options.standIns) {
   child.blockedSignals = options.blockedSignals;
   for (const auto& [name, text] : options.files)
     sandbox_.WriteFile(name, WithSandbox(text, sandbox_.path()));
+  for (const std::string& name : options.pipes) mkfifo(sandbox_.File(name).c_str(), 0600);
   std::vector<std::string> argv{ZANTOLO_LAUNCHER_PATH};
   for (const std::string& argument : options.arguments)
     argv.push_back(WithSandbox(argument, sandbox_.path()));

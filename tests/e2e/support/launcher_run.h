@@ -32,6 +32,7 @@ struct RunOptions {
   // kSandboxMark stands for the sandbox's path.
   std::vector<std::string> arguments;
   std::map<std::string, std::string> files;
+  std::vector<std::string> pipes;  // named pipes (FIFOs) made in the sandbox, by relative name
   // Called with the display's name once it is up, just before the launcher starts.
   std::function<void(const std::string&)> beforeStart;
   // How long the launcher lingers in its end step, after the stop step, before it ends: long
