@@ -1,7 +1,6 @@
 #include "launcher/bounded_file.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -54,14 +53,12 @@ FileRead ReadBoundedFile(const std::string& path, size_t limit) {
   const fs::file_status status = fs::status(path, error);
   if (error) return Refused(error.message());
   if (status.type() != fs::file_type::regular) return Refused(NotAFile(status.type()));
-  // The size is known before reading; files that tell none (those of /proc) or that grow while
-  // read are held to the limit as they are read.
-  const std::uintmax_t size = fs::file_size(path, error);
-  if (!error && size > limit) return Refused(TooLarge(limit));
   errno = 0;
   // With no exceptions asked for, a failing read sets badbit instead of throwing.
   std::ifstream in(path, std::ios::binary);
   if (!in) return Refused(LastSystemError());
+  // Read up to one byte past the limit, whatever size the file claims: those of /proc claim
+  // none, and a file may grow while it is read.
   std::string text;
   while (in && text.size() <= limit) {
     const size_t had = text.size();

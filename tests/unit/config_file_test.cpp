@@ -337,7 +337,7 @@ TEST_F(ConfigFiles, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
   }
 }
 
-TEST_F(ConfigFiles, AFileOverTheLimitIsRefusedWithoutBeingRead) {
+TEST_F(ConfigFiles, AFileOverTheLimitIsRefusedWithoutBeingReadWhole) {
   const std::string huge = (folder_ / "huge.toml").string();
   std::ofstream(huge).close();
   std::filesystem::resize_file(huge, 20ull << 30);            // 20 GB, sparse
