@@ -35,11 +35,8 @@ bool IsKeyStart(char32_t code) {
 // an inline table), a value (after '=', '[' or a ',' in an array), or neither (after a value).
 enum class Expect { kKey, kValue, kNothing };
 
-// The library's whitespace test reaches undefined behaviour for most non-ASCII characters. It is
-// asked of every character outside strings and comments, and inside multi-line basic strings of
-// the one after a backslash and the first after a line-ending backslash; its assumptions also
-// rule out a table's name that begins with anything but a key's first character and a '}' where
-// an array's element must begin. Those places take ASCII, and those two mistakes are told here.
+// One pass over the text, knowing at each character whether it stands in a string, a comment or
+// outside, and outside what may begin next.
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : text_(text) {}
@@ -56,6 +53,7 @@ class Scanner {
       if (fault) return fault;
       Step(c);
     }
+    if (valueRun_ && IsDateAndNoTime()) return Fault("a date followed by no full time");
     return std::nullopt;
   }
 
@@ -79,7 +77,8 @@ class Scanner {
       }
       valueRun_ = false;
       expect_ = Expect::kNothing;
-      if (code == ' ' && IsDateAndLoneDigit()) return Fault("a date followed by no full time");
+      if ((code == ' ' && IsDateAndLoneDigit()) || IsDateAndNoTime())
+        return Fault("a date followed by no full time");
     }
     if (IsBlank(code) || code == '\r') return std::nullopt;
     if (nameAhead_) return TableName(code);
@@ -162,6 +161,17 @@ class Scanner {
       return Fault("a table's name must begin with a letter, a digit, '-', '_' or a quote");
     if (code == ']') inHeader_ = false;
     return std::nullopt;
+  }
+
+  // "1979-05-27T" and anything but a digit: the library reads a time there and assumes its
+  // first digit. The value runs from runStart_ to here.
+  bool IsDateAndNoTime() const {
+    const std::string_view run = text_.substr(runStart_, at_ - runStart_);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (const size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+      if (i >= run.size() || !digit(run[i])) return false;
+    return run[4] == '-' && run[7] == '-' && run.size() > 10 &&
+           (run[10] == 'T' || run[10] == 't') && (run.size() == 11 || !digit(run[11]));
   }
 
   // "1979-05-27 1" and a terminator: the library reads on for a time after one digit and

@@ -1,8 +1,14 @@
-// What the TOML library is never shown. The packaged release reaches undefined behaviour on some
-// malformed texts: bytes that are not UTF-8, non-ASCII characters where a bare key may stand,
-// control characters where it asserts. None of these can be in a text TOML accepts (non-ASCII
-// only inside quoted strings and comments; no control character but tab and the line ends), so
-// refusing them first changes no verdict, only which words tell the user.
+// What the TOML library is never shown. The packaged release (toml++ 3.3.0) reaches undefined
+// behaviour on some malformed texts: its whitespace test fails on most non-ASCII characters, and
+// it assumes (asserts, in a debug build) what begins a table's name, an array's element and the
+// time after a date. This scanner follows the grammar as far as those places need and refuses,
+// with where and why: bytes that are not UTF-8; control characters but tab and line ends;
+// non-ASCII outside strings and comments, and in a multi-line basic string right after a
+// backslash or first after a line-ending backslash; a table's name that does not begin as a key
+// does; a '}' where a value must begin; a quote where no string may begin; a date followed by a
+// space and a lone digit. All but one of these are outside TOML anyway, so only the words change;
+// the one valid form refused, a non-ASCII character first after a line-ending backslash, can be
+// written on the backslash's own line instead.
 #pragma once
 
 #include <cstddef>

@@ -243,6 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "dir/test.toml:2:15: syntax error: a quote where no string may begin"},
         BadFile{"DateAndALoneDigit", "[player]\nprogram = 1979-05-27 1\n",
                 "dir/test.toml:2:21: syntax error: a date followed by no full time"},
+        BadFile{"DateThenTAndNoTime", "[player]\nprogram = 1979-05-27T:07\n",
+                "dir/test.toml:2:25: syntax error: a date followed by no full time"},
+        BadFile{"DateThenTAtTheEnd", "[player]\nprogram = 1979-05-27t",
+                "dir/test.toml:2:22: syntax error: a date followed by no full time"},
         BadFile{"NonAsciiAfterABackslash", "[player]\nprogram = \"\"\"\\\xC3\xA9\"\"\"\n",
                 "dir/test.toml:2:15: syntax error: a non-ASCII character right after a "
                 "backslash"},
