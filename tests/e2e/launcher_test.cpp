@@ -211,7 +211,7 @@ TEST(Launcher, KeyCountsWhileAnotherWindowHasTheFocus) {
   EXPECT_EQ(e2e::Join(*run.sandbox().EmulatorArguments()), e2e::Join(kFullScreen));
 }
 
-TEST(Launcher, WithoutThePlayerEverythingWorksSilently) {
+TEST(Launcher, WithoutThePlayerEverythingWorksSilentlyAndStandardErrorSaysWhy) {
   e2e::RunOptions options;
   options.standIns.player = false;
   LauncherRun run(options);
@@ -221,10 +221,11 @@ TEST(Launcher, WithoutThePlayerEverythingWorksSilently) {
   EXPECT_EQ(run.HoldUntilExit({"1"}), 0);
   ASSERT_TRUE(Eventually([&] { return run.sandbox().EmulatorArguments().has_value(); }, 5s));
   EXPECT_EQ(e2e::Join(*run.sandbox().EmulatorArguments()), e2e::Join(kWindowed));
-  EXPECT_EQ(run.Stderr(), "");
+  EXPECT_EQ(run.Stderr(),
+            "zantolo: cannot start the music player vsid.exe: No such file or directory\n");
 }
 
-TEST(Launcher, WithoutTheEmulatorKeyOneJustEnds) {
+TEST(Launcher, WithoutTheEmulatorKeyOneStopsTheMusicAndFails) {
   e2e::RunOptions options;
   options.standIns.emulator = false;
   LauncherRun run(options);
@@ -233,9 +234,11 @@ TEST(Launcher, WithoutTheEmulatorKeyOneJustEnds) {
 
   const std::vector<pid_t> tree = RunningPlayerTree(run);
   ASSERT_EQ(tree.size(), 4u);
-  EXPECT_EQ(run.HoldUntilExit({"1"}), 0);
+  EXPECT_EQ(run.HoldUntilExit({"1"}), 1);
   EXPECT_TRUE(Eventually([&] { return AllGone(tree); }, kExitLimit)) << "the music plays on";
   EXPECT_FALSE(run.sandbox().EmulatorPid().has_value());
+  EXPECT_EQ(run.Stderr(),
+            "zantolo: cannot start the emulator zsnesw.exe: No such file or directory\n");
 }
 
 TEST(Launcher, WithoutADisplayTheUserIsToldAndItFails) {

@@ -50,14 +50,13 @@ TEST_P(MissingPlayers, AreNamedOnceAndTheTitleScreenRunsWithoutMusic) {
             "zantolo: cannot start the music player " + shown + ": No such file or directory\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, MissingPlayers,
-    ::testing::Values(MissingPlayer{"FullPath", kSandboxMark + "/usr/bin/sidplayfp",
-                                    kSandboxMark + "/usr/bin/sidplayfp"},
-                      MissingPlayer{"NameLookedUpOnThePath", "no-such-player", "no-such-player"},
-                      MissingPlayer{"NameWithAControlCharacter", "no\\u001b[2Jplayer",
-                                    "no\\x1b[2Jplayer"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, MissingPlayers,
+                         ::testing::Values(MissingPlayer{"FullPath",
+                                                         kSandboxMark + "/usr/bin/sidplayfp",
+                                                         kSandboxMark + "/usr/bin/sidplayfp"},
+                                           MissingPlayer{"NameWithAControlCharacter",
+                                                         "no\\u001b[2Jplayer", "no\\x1b[2Jplayer"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class MissingEmulator : public ::testing::TestWithParam<const char*> {};
 
@@ -77,7 +76,19 @@ TEST_P(MissingEmulator, IsNamedAndEndsTheLauncherWithAFailure) {
       << "the music plays on";
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, MissingEmulator, ::testing::Values("1", "2"),
+// Key 1 and the built-in name: Launcher.WithoutTheEmulatorKeyOneStopsTheMusicAndFails.
+INSTANTIATE_TEST_SUITE_P(Keys, MissingEmulator, ::testing::Values("2", "KP_End"),
                          [](const auto& info) { return std::string(info.param); });
+
+TEST(NoEmulator, KeysOneAndTwoJustEndTheLauncher) {
+  e2e::RunOptions options;
+  options.files = {{"zantolo.toml", Config("emulator", "")}};
+  LauncherRun run(options);
+  testsupport::XConnection x(run.display());
+  ASSERT_NE(run.WaitUntilRunning(x), 0u) << run.Stderr();
+  EXPECT_EQ(run.HoldUntilExit({"1"}), kExitChosen);
+  EXPECT_EQ(run.Stderr(), "") << "no emulator is no failure";
+  EXPECT_FALSE(run.sandbox().EmulatorPid().has_value());
+}
 
 }  // namespace
