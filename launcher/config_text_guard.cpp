@@ -75,10 +75,15 @@ class Scanner {
         if (code == '"' || code == '\'') return Fault("a quote where no string may begin");
         return std::nullopt;
       }
+      if (IsDateAndNoTime()) return Fault("a date followed by no full time");
+      if (code == ' ' && IsDateThenDigit()) {
+        // The library reads a time after the space, one value with the date.
+        if (at_ + 2 < text_.size() && IsTerminator(static_cast<unsigned char>(text_[at_ + 2])))
+          return Fault("a date followed by no full time");
+        return std::nullopt;
+      }
       valueRun_ = false;
       expect_ = Expect::kNothing;
-      if ((code == ' ' && IsDateAndLoneDigit()) || IsDateAndNoTime())
-        return Fault("a date followed by no full time");
     }
     if (IsBlank(code) || code == '\r') return std::nullopt;
     if (nameAhead_) return TableName(code);
@@ -174,18 +179,15 @@ class Scanner {
            (run[10] == 'T' || run[10] == 't') && (run.size() == 11 || !digit(run[11]));
   }
 
-  // "1979-05-27 1" and a terminator: the library reads on for a time after one digit and
-  // assumes there is more.
-  bool IsDateAndLoneDigit() const {
+  // "1979-05-27" (underscores aside, as the library counts) with a space and a digit after it:
+  // the library reads on past the space for a time, and assumes more than one digit of it.
+  bool IsDateThenDigit() const {
     std::string date;
     for (size_t i = runStart_; i < at_; ++i)
       if (text_[i] != '_') date += text_[i];
-    const auto digit = [this](size_t i) {
-      return i < text_.size() && text_[i] >= '0' && text_[i] <= '9';
-    };
     return date.size() == 10 && date[0] >= '0' && date[0] <= '9' && date[4] == '-' &&
-           date[7] == '-' && digit(at_ + 1) && at_ + 2 < text_.size() &&
-           IsTerminator(static_cast<unsigned char>(text_[at_ + 2]));
+           date[7] == '-' && at_ + 1 < text_.size() && text_[at_ + 1] >= '0' &&
+           text_[at_ + 1] <= '9';
   }
 
   std::optional<TextFault> CheckMultiBasic(char32_t code) {

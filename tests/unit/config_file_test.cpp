@@ -243,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "dir/test.toml:2:15: syntax error: a quote where no string may begin"},
         BadFile{"DateAndALoneDigit", "[player]\nprogram = 1979-05-27 1\n",
                 "dir/test.toml:2:21: syntax error: a date followed by no full time"},
+        BadFile{"QuoteInTheTimeAfterADate", "[player]\nprogram = 1979-05-27 1\"\xC3\xA9\"\n",
+                "dir/test.toml:2:23: syntax error: a quote where no string may begin"},
         BadFile{"DateThenTAndNoTime", "[player]\nprogram = 1979-05-27T:07\n",
                 "dir/test.toml:2:25: syntax error: a date followed by no full time"},
         BadFile{"DateThenTAtTheEnd", "[player]\nprogram = 1979-05-27t",
