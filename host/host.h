@@ -115,8 +115,4 @@ std::string UserConfigFile();
 int RandomInt(int max);
 void SeedRandom(uint32_t seed);
 
-// The per-user config file: $XDG_CONFIG_HOME/zantolo/zantolo.toml (~/.config when unset or
-// empty) on Linux, %APPDATA%\zantolo\zantolo.toml on Windows; empty when no home is known.
-std::string UserConfigFile();
-
 }  // namespace host
