@@ -8,9 +8,25 @@ add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN DIRECTINPUT_VERSION=0x0800
 # beyond the system's and the DirectX runtime's.
 add_link_options(-static $<$<CONFIG:Release>:-s>)
 
+# d3dx9_43.dll is not part of Windows. Imported directly, its absence would stop the program in
+# the system's loader before any of our code runs, with a message that names no remedy;
+# delay-loaded, the host looks for it first and tells the user where to get it
+# (host/win32/directx_runtime.cpp).
+find_program(ZANTOLO_DLLTOOL ${ZANTOLO_MINGW_TRIPLE}-dlltool REQUIRED)
+set(ZANTOLO_D3DX_DEF ${CMAKE_SOURCE_DIR}/cmake/d3dx9_43.def)
+set(ZANTOLO_D3DX_DELAYED ${CMAKE_BINARY_DIR}/libd3dx9_43_delayed.a)
+add_custom_command(
+  OUTPUT ${ZANTOLO_D3DX_DELAYED}
+  COMMAND ${ZANTOLO_DLLTOOL} --input-def ${ZANTOLO_D3DX_DEF} --dllname d3dx9_43.dll
+          --output-delaylib ${ZANTOLO_D3DX_DELAYED}
+  DEPENDS ${ZANTOLO_D3DX_DEF}
+  VERBATIM)
+add_custom_target(zantolo_d3dx_delayed DEPENDS ${ZANTOLO_D3DX_DELAYED})
+
 add_library(zantolo_platform INTERFACE)
-target_link_libraries(zantolo_platform INTERFACE d3d9 d3dx9_43 dinput8 dxguid ntdll user32 gdi32
-                      Threads::Threads)
+add_dependencies(zantolo_platform zantolo_d3dx_delayed)
+target_link_libraries(zantolo_platform INTERFACE d3d9 ${ZANTOLO_D3DX_DELAYED} delayimp dinput8
+                      dxguid ntdll user32 gdi32 Threads::Threads)
 
 zantolo_sources(HOST_SOURCES host/win32)
 add_library(zantolo_host STATIC ${HOST_SOURCES} ${HOST_COMMON_SOURCES})

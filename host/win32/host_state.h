@@ -20,6 +20,14 @@ void FitRenderSurface(HWND window);
 // first time it is asked for; true when the class is there.
 bool RegisterWindowClassOnce(const char* name, WNDPROC procedure, HICON icon);
 
+// Stops every program StartProgram keeps, as StopProgram does.
+void StopEveryProgram();
+
+// Returns when the DirectX runtime's D3DX library can be loaded; otherwise stops the music,
+// tells the user (standard error, and a box over window with its caption) and ends the program
+// with exit code 1.
+void RequireDirectXRuntime(HWND window);
+
 // Queues an event for PollWindowEvent (the window procedure's close request).
 void QueueEvent(int code);
 

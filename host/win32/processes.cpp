@@ -1,5 +1,6 @@
 #include "host/host.h"
 #include "host/win32/command_line.h"
+#include "host/win32/host_state.h"
 #include "host/win32/program_lookup.h"
 
 #include <shellapi.h>
@@ -130,6 +131,16 @@ void Release(const KeptProgram& program) {
   if (program.job != nullptr) CloseHandle(program.job);
 }
 
+// The whole job: the program and whatever it started, with the exit code of a stopped program.
+void Stop(const KeptProgram& kept) {
+  if (kept.job != nullptr)
+    TerminateJobObject(kept.job, kStoppedExitCode);
+  else
+    TerminateProcess(kept.process, kStoppedExitCode);
+  WaitForSingleObject(kept.process, kStopWaitMs);
+  Release(kept);
+}
+
 }  // namespace
 
 ProgramHandle StartProgram(const std::string& program, const std::string& parameters,
@@ -174,15 +185,13 @@ void StopProgram(ProgramHandle program) {
   auto& running = Kept().running;
   const auto found = running.find(program);
   if (found == running.end()) return;
-  const KeptProgram& kept = found->second;
-  // The whole job: the program and whatever it started, with the exit code of a stopped program.
-  if (kept.job != nullptr)
-    TerminateJobObject(kept.job, kStoppedExitCode);
-  else
-    TerminateProcess(kept.process, kStoppedExitCode);
-  WaitForSingleObject(kept.process, kStopWaitMs);
-  Release(kept);
+  Stop(found->second);
   running.erase(found);
+}
+
+void win32::StopEveryProgram() {
+  for (const auto& [handle, kept] : Kept().running) Stop(kept);
+  Kept().running.clear();
 }
 
 }  // namespace host

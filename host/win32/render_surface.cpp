@@ -43,6 +43,7 @@ LRESULT CALLBACK SurfaceProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 int OpenRenderSurface(HWND window, int x, int y, int width, int height, int stretch,
                       int rightOffset, int bottomOffset, int flipMode) {
   win32::CloseRenderSurface();
+  if (win32::IsHostWindow(window)) win32::RequireDirectXRuntime(window);
   if (!win32::IsHostWindow(window) || width <= 0 || height <= 0 ||
       !win32::RegisterWindowClassOnce(kSurfaceClass, SurfaceProcedure, nullptr)) {
     return 0;
