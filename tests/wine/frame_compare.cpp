@@ -7,13 +7,6 @@
 
 #include "frame_difference.h"
 
-namespace {
-
-constexpr int kTolerance = 2;
-constexpr double kRequiredShare = 0.999;
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: frame_compare REFERENCE.png OTHER.png DIFFERENCE.png\n");
@@ -21,7 +14,7 @@ int main(int argc, char** argv) {
   }
   const shot::Frame reference = shot::LoadPng(argv[1]);
   const shot::Frame other = shot::LoadPng(argv[2]);
-  const auto difference = wineframes::CompareFrames(reference, other, kTolerance);
+  const auto difference = wineframes::CompareFrames(reference, other, wineframes::kTolerance);
   if (!difference) {
     std::fprintf(stderr, "frame_compare: cannot compare %s (%dx%d) with %s (%dx%d)\n", argv[1],
                  reference.width, reference.height, argv[2], other.width, other.height);
@@ -30,12 +23,13 @@ int main(int argc, char** argv) {
   const bool saved = shot::SavePng(difference->picture, argv[3]);
   const double share = difference->ShareWithin();
   std::printf("%s: %.4f %% of %ld pixels within ±%d per channel (%ld beyond", argv[2],
-              100.0 * share, difference->pixels, kTolerance, difference->beyondTolerance);
+              100.0 * share, difference->pixels, wineframes::kTolerance,
+              difference->beyondTolerance);
   if (difference->beyondTolerance > 0)
     std::printf(", the first at %d,%d", difference->firstBeyondX, difference->firstBeyondY);
   std::printf("), largest difference %d", difference->largest);
   if (saved) std::printf("; difference picture %s", argv[3]);
   std::printf("\n");
   if (!saved) std::fprintf(stderr, "frame_compare: cannot write %s\n", argv[3]);
-  return share >= kRequiredShare && saved ? 0 : 1;
+  return wineframes::Agree(*difference) && saved ? 0 : 1;
 }

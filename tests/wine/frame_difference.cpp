@@ -24,6 +24,10 @@ uint32_t Dimmed(uint32_t pixel) {
 
 }  // namespace
 
+bool Agree(const FrameDifference& difference) {
+  return difference.pixels > 0 && difference.ShareWithin() >= kRequiredShare;
+}
+
 std::optional<FrameDifference> CompareFrames(const shot::Frame& reference, const shot::Frame& other,
                                              int tolerance) {
   if (reference.pixels.empty() || reference.width != other.width ||

@@ -8,6 +8,13 @@
 
 namespace wineframes {
 
+// Two renderings of a frame agree when at least kRequiredShare of the pixels are within
+// kTolerance on every channel: the two devices round differently here and there, and a line's
+// last pixel may be drawn by one and left out by the other, but a wrong state or texture moves
+// far more pixels than that.
+constexpr int kTolerance = 2;
+constexpr double kRequiredShare = 0.999;
+
 struct FrameDifference {
   long pixels = 0;
   // Pixels with at least one channel further apart than the tolerance.
@@ -25,6 +32,8 @@ struct FrameDifference {
     return pixels == 0 ? 0.0 : static_cast<double>(pixels - beyondTolerance) / pixels;
   }
 };
+
+bool Agree(const FrameDifference& difference);
 
 // nullopt when the frames are empty or of different sizes.
 std::optional<FrameDifference> CompareFrames(const shot::Frame& reference, const shot::Frame& other,

@@ -68,6 +68,33 @@ TEST(FrameDifference, TheUnusedTopByteIsNoDifference) {
   EXPECT_EQ(difference->largest, 0);
 }
 
+// 10,000 pixels: 10 beyond the tolerance is 99.9 % within, the least that agrees; 11 is not.
+struct VerdictCase {
+  const char* name;
+  int beyond;
+  bool agree;
+};
+
+class FrameDifferenceVerdict : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(FrameDifferenceVerdict, AtLeastNineHundredNinetyNineInAThousandPixelsWithinTheTolerance) {
+  const shot::Frame reference = Filled(100, 100, 0x404040);
+  shot::Frame other = reference;
+  for (int i = 0; i < GetParam().beyond; ++i)
+    other.pixels[static_cast<size_t>(i) * 97] = 0x404040 + wineframes::kTolerance + 1;
+  const auto difference = CompareFrames(reference, other, wineframes::kTolerance);
+  ASSERT_TRUE(difference.has_value());
+  EXPECT_EQ(difference->beyondTolerance, GetParam().beyond);
+  EXPECT_EQ(wineframes::Agree(*difference), GetParam().agree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boundary, FrameDifferenceVerdict,
+                         ::testing::Values(VerdictCase{"NoneBeyond", 0, true},
+                                           VerdictCase{"TenBeyond", 10, true},
+                                           VerdictCase{"ElevenBeyond", 11, false},
+                                           VerdictCase{"OneInAHundredBeyond", 100, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FrameDifference, FramesOfOtherSizesOrNoneCannotBeCompared) {
   EXPECT_FALSE(CompareFrames(Filled(4, 2, 0), Filled(2, 4, 0), 2).has_value());
   EXPECT_FALSE(CompareFrames(shot::Frame{}, shot::Frame{}, 2).has_value());
