@@ -5,6 +5,7 @@
 
 #include <shellapi.h>
 
+#include <cstring>
 #include <map>
 
 namespace host {
@@ -14,6 +15,7 @@ namespace {
 // end (stuck in a driver) never hangs the launcher's way out.
 constexpr DWORD kStopWaitMs = 5000;
 constexpr UINT kStoppedExitCode = static_cast<UINT>(-1);
+constexpr const char* kFileInsert = "%1";
 
 // A kept program: its process and the job that holds it and everything it starts. The job is
 // made to kill them all when its last handle closes, which the system does for us when the
@@ -34,8 +36,9 @@ std::string& StartError() {
   return error;
 }
 
-// The system's text for an error code, without the line break and full stop it ends with.
-std::string SystemMessage(DWORD code) {
+// The system's text for an error code, without the line break and full stop it ends with. Some
+// texts name the file as %1 ("%1 is not a valid Win32 application"): the program fills it in.
+std::string SystemMessage(DWORD code, const std::string& program) {
   char* text = nullptr;
   const DWORD length = FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -45,6 +48,9 @@ std::string SystemMessage(DWORD code) {
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
                               message.back() == '.' || message.back() == ' '))
     message.pop_back();
+  for (size_t at = message.find(kFileInsert); at != std::string::npos;
+       at = message.find(kFileInsert, at + program.size()))
+    message.replace(at, std::strlen(kFileInsert), program);
   return message;
 }
 
@@ -152,7 +158,7 @@ ProgramHandle StartProgram(const std::string& program, const std::string& parame
   const DWORD createError = started.ok ? ERROR_SUCCESS : GetLastError();
   if (!started.ok) started = OpenWithShell(program, parameters, directory, flags);
   if (!started.ok) {
-    StartError() = SystemMessage(createError);
+    StartError() = SystemMessage(createError, program);
     return 0;
   }
   const bool keep = (flags & kStartKeepHandle) != 0;

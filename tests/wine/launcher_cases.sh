@@ -1,11 +1,13 @@
 # shellcheck shell=bash
-# Sourced after session.sh. The Windows launcher end to end under Wine: each case runs it in a
-# fresh working directory with the stand-in player and emulator, does what a user does, and checks
-# the exit code, what was started with which command line, that the stop step ended the player
-# (its exit code is the stopped program's), that the child it started is gone too, and that the
-# emulator outlives the launcher.
+# Sourced after session.sh. The Windows launcher end to end under Wine: each case unpacks the
+# Windows archive into a fresh folder (its zantolo.exe and example zantolo.toml, read as the
+# working directory's config) beside the stand-in player and emulator, does what a user does,
+# and checks the exit code, what was started with which command line, that the stop step ended
+# the player (its exit code is the stopped program's), that the child it started is gone too,
+# and that the emulator outlives the launcher. failure_cases.sh adds the cases of things gone
+# wrong on these helpers.
 #
-# wine_launcher_cases LAUNCHER_EXE STANDINS_DIR WORK_DIR   → 0 when every case passes
+# wine_launcher_cases ARCHIVE STANDINS_DIR WORK_DIR   → 0 when every case passes
 
 readonly wine_launcher_title="Zantolo V0.9A"
 readonly wine_player_line='"vsid.exe" -soundvolume 80 152.sid'
@@ -80,7 +82,8 @@ wine_user_does() {
   esac
 }
 
-wine_check_player_stopped() {
+# The player and the child it started are gone (within the stop limit).
+wine_check_player_gone() {
   local pid name
   for name in vsid.pid vsid-child.pid; do
     pid=$(wine_record "$name")
@@ -91,6 +94,10 @@ wine_check_player_stopped() {
       wine_process_kill "$pid"
     fi
   done
+}
+
+wine_check_player_stopped() {
+  wine_check_player_gone
   wine_wait_until "$wine_stop_limit" wine_player_exit_known
   [ "$(wine_record vsid.exit)" = "$wine_stopped_exit_code" ] ||
     wine_case_fail "the player's exit code is [$(wine_record vsid.exit)], not the stopped program's ($wine_stopped_exit_code): the stop step did not end it"
@@ -136,34 +143,50 @@ wine_end_leftovers() {
   wine_case_watcher=""
 }
 
-# Runs one row of the table; prints PASS or FAIL with the reasons.
-wine_launcher_case() {
-  local exe=$1 standins=$2 work=$3 row=$4
-  local name action expected window code
-  IFS='|' read -r name action expected <<<"$row"
-  wine_case_dir="$work/$name"
+# Where the cases get the program and the stand-ins from (wine_launcher_cases sets them).
+wine_case_archive=""
+wine_case_standins=""
+wine_case_work=""
+wine_case_runner=""
+
+# A fresh folder for case NAME: the archive unpacked, the stand-ins beside it.
+wine_case_prepare() {
+  wine_case_dir="$wine_case_work/$1"
   wine_case_failures=()
   rm -rf "$wine_case_dir"
   mkdir -p "$wine_case_dir"
-  cp "$exe" "$wine_case_dir/zantolo.exe"
-  cp "$standins"/vsid.exe "$standins"/zsnesw.exe "$standins"/probe.exe "$wine_case_dir/"
+  unzip -q "$wine_case_archive" -d "$wine_case_dir" || wine_case_fail "the archive cannot be unpacked"
+  cp "$wine_case_standins"/vsid.exe "$wine_case_standins"/zsnesw.exe \
+    "$wine_case_standins"/probe.exe "$wine_case_dir/"
   wine_wait_until "$wine_exit_limit" wine_no_launcher_window ||
     wine_case_fail "a window of an earlier launcher is still open"
+}
 
-  # The launcher's exit code once it has ended, as its Windows parent (the probe) sees it; the
-  # probe's Unix process id to end them if need be.
+# Starts the launcher in the case's folder (with more DLL overrides for Wine, if given): its exit
+# code once it has ended, as its Windows parent (the probe) sees it, its standard output and error
+# in launcher.log, the probe's Unix process id to end them if need be.
+wine_case_launch() {
+  local overrides=${1:-}
   (
     cd "$wine_case_dir" || exit
-    wine probe.exe run zantolo.exe </dev/null >launcher.log 2>&1 &
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES$overrides" wine probe.exe run zantolo.exe \
+      </dev/null >launcher.log 2>&1 &
     echo $! >launcher.pid
     wait $!
     echo $? >exit-code.tmp
     mv exit-code.tmp exit-code
   ) 2>/dev/null &
-  local runner=$!
-
+  wine_case_runner=$!
   wine_trace "started the launcher"
+}
+
+# Waits for the title screen with the player running and watched; fails after recording why
+# not. The window's id goes to wine_case_window.
+wine_case_window=""
+wine_case_title_runs() {
+  local window
   window=$(wine_find_window "$wine_launcher_title" "$wine_start_limit")
+  wine_case_window=$window
   wine_trace "window [$window]"
   if [ -z "$window" ]; then
     wine_case_fail "no window titled \"$wine_launcher_title\""
@@ -173,24 +196,27 @@ wine_launcher_case() {
     wine_case_fail "player command line [$(wine_record vsid.cmdline)], expected [$wine_player_line]"
   elif ! wine_watch_player; then
     wine_case_fail "the player cannot be watched"
-  elif ! wine_focus_window "$window"; then
-    wine_case_fail "the window did not take the focus"
   else
-    wine_trace "focused; $action"
-    wine_user_does "$action" "$window"
-    wine_trace "done; exited: $(cat "$wine_case_dir/exit-code" 2>/dev/null)"
-    if ! wine_launcher_exited; then
-      wine_case_fail "the launcher did not end within ${wine_exit_limit} s"
-    else
-      code=$(cat "$wine_case_dir/exit-code")
-      [ "$code" = 0 ] || wine_case_fail "exit code $code"
-      wine_check_player_stopped
-      wine_check_emulator "$expected"
-    fi
+    return 0
   fi
-  wine_end_leftovers
-  wait "$runner" 2>/dev/null
+  return 1
+}
 
+wine_check_exit_code() {
+  local expected=$1
+  if ! wine_launcher_exited; then
+    wine_case_fail "the launcher did not end within ${wine_exit_limit} s"
+    return 1
+  fi
+  [ "$(cat "$wine_case_dir/exit-code")" = "$expected" ] ||
+    wine_case_fail "exit code $(cat "$wine_case_dir/exit-code"), expected $expected"
+}
+
+# Ends what is left of the case and prints PASS or FAIL with the reasons.
+wine_case_verdict() {
+  local name=$1
+  wine_end_leftovers
+  wait "$wine_case_runner" 2>/dev/null
   if [ ${#wine_case_failures[@]} -eq 0 ]; then
     echo "PASS wine launcher $name"
     return 0
@@ -200,10 +226,33 @@ wine_launcher_case() {
   return 1
 }
 
+# Runs one row of the table.
+wine_launcher_case() {
+  local row=$1 name action expected
+  IFS='|' read -r name action expected <<<"$row"
+  wine_case_prepare "$name"
+  wine_case_launch
+  if ! wine_case_title_runs; then
+    :
+  elif ! wine_focus_window "$wine_case_window"; then
+    wine_case_fail "the window did not take the focus"
+  else
+    wine_trace "focused; $action"
+    wine_user_does "$action" "$wine_case_window"
+    wine_trace "done; exited: $(cat "$wine_case_dir/exit-code" 2>/dev/null)"
+    if wine_check_exit_code 0; then
+      wine_check_player_stopped
+      wine_check_emulator "$expected"
+    fi
+  fi
+  wine_case_verdict "$name"
+}
+
 wine_launcher_cases() {
-  local exe=$1 standins=$2 work=$3 row status=0
+  wine_case_archive=$1 wine_case_standins=$2 wine_case_work=$3
+  local row status=0
   for row in "${wine_launcher_table[@]}"; do
-    wine_launcher_case "$exe" "$standins" "$work" "$row" || status=1
+    wine_launcher_case "$row" || status=1
   done
   return $status
 }

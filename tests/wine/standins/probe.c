@@ -4,12 +4,15 @@
 //   and exits with its exit code as a Windows parent sees it. The Unix exit status of a Wine
 //   process is not that: Wine may end the Unix process of a program that has already exited
 //   with a signal.
+// probe none NAME: exit 0 when no process runs from a file called NAME (vsid.exe), 1 when one
+//   does: a player stopped before it could record its process id is found by its name.
 // probe watch PID FILE: writes "running" to FILE once it holds the process, then, when the
 //   process has ended, its exit code (decimal, unsigned): how it was ended shows there.
 // Process ids under Wine are the wineserver's, so the harness asks from inside Wine.
 #include "record.h"
 
 #include <stdlib.h>
+#include <tlhelp32.h>
 
 static int IsAlive(DWORD pid) {
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
@@ -25,6 +28,19 @@ static int Kill(DWORD pid) {
   const int ended = TerminateProcess(process, 1) && WaitForSingleObject(process, 10000) == 0;
   CloseHandle(process);
   return ended;
+}
+
+static int AnyRunsFrom(const char* name) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 1;  // unknown: counts as running
+  PROCESSENTRY32 entry;
+  entry.dwSize = sizeof entry;
+  int found = 0;
+  for (BOOL more = Process32First(snapshot, &entry); more && !found;
+       more = Process32Next(snapshot, &entry))
+    found = _stricmp(entry.szExeFile, name) == 0;
+  CloseHandle(snapshot);
+  return found;
 }
 
 static int Run(const char* program) {
@@ -59,6 +75,7 @@ static int Watch(DWORD pid, const char* file) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && strcmp(argv[1], "run") == 0) return Run(argv[2]);
+  if (argc == 3 && strcmp(argv[1], "none") == 0) return AnyRunsFrom(argv[2]);
   if (argc == 4 && strcmp(argv[1], "watch") == 0) return Watch(strtoul(argv[2], NULL, 10), argv[3]);
   char* end = NULL;
   const unsigned long pid = argc == 3 ? strtoul(argv[2], &end, 10) : 0;
