@@ -1,6 +1,9 @@
 // shot OUTPUT_DIR [--golden GOLDEN_DIR]
+// shot --recovered DIR
 // Renders the title scene headless with a fixed seed: the README's screenshot, a strip of
-// frames for the animated preview, and on request the golden frames of the tests.
+// frames for the animated preview, and on request the golden frames of the tests. --recovered
+// draws instead a few frames after the device has been recovered as a lost one is (at frame 50):
+// the cube solid, lit and textured from then on, the rest of the scene as before.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@ constexpr int kPreviewFirst = kScreenshotFrame + 1;
 constexpr int kPreviewFrames = 90;
 constexpr int kPreviewStep = 2;
 const std::vector<int> kGoldenFrames = {1, 2, 100, 400};
+constexpr int kRecoveryFrame = 50;
+const std::vector<int> kRecoveredFrames = {51, 52, 100, 400};
 
 std::string FrameName(const std::string& dir, const char* prefix, int number) {
   char name[64];
@@ -27,14 +32,29 @@ bool Save(const shot::SceneRenderer& renderer, const std::string& path) {
   return false;
 }
 
+bool SaveRecoveredFrames(shot::SceneRenderer& renderer, const std::string& dir) {
+  renderer.DrawUntil(kRecoveryFrame);
+  if (!renderer.RecoverDevice()) {
+    std::fprintf(stderr, "shot: the device could not be reset\n");
+    return false;
+  }
+  bool ok = true;
+  for (int frame : kRecoveredFrames) {
+    renderer.DrawUntil(frame);
+    ok &= Save(renderer, FrameName(dir, "recovered", frame));
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: shot OUTPUT_DIR [--golden GOLDEN_DIR]\n");
+  if (argc < 2 || (std::string(argv[1]) == "--recovered" && argc != 3)) {
+    std::fprintf(stderr, "usage: shot OUTPUT_DIR [--golden GOLDEN_DIR] | shot --recovered DIR\n");
     return 2;
   }
-  const std::string output = argv[1];
+  const bool recovered = std::string(argv[1]) == "--recovered";
+  const std::string output = recovered ? argv[2] : argv[1];
   const std::string golden = argc >= 4 && std::string(argv[2]) == "--golden" ? argv[3] : "";
 
   shot::SceneRenderer renderer;
@@ -42,6 +62,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "shot: the title scene could not be built\n");
     return 1;
   }
+  if (recovered) return SaveRecoveredFrames(renderer, output) ? 0 : 1;
   bool ok = true;
   for (int frame : kGoldenFrames) {
     renderer.DrawUntil(frame);

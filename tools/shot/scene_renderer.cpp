@@ -38,6 +38,11 @@ bool SceneRenderer::Present() const {
   return device != nullptr && device->Present(nullptr, nullptr, nullptr, nullptr) == D3D_OK;
 }
 
+bool SceneRenderer::RecoverDevice() {
+  engine::RecoverDevice();
+  return engine::Engine().lastPresentResult == D3D_OK;
+}
+
 Frame SceneRenderer::ReadBackBuffer() const {
   return testbed::ColourOnly(testbed::ReadBackBuffer(engine::Engine().device, D3DLOCK_READONLY));
 }

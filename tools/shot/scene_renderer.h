@@ -38,6 +38,10 @@ class SceneRenderer {
   // clock is left alone); false when the presentation failed.
   bool Present() const;
 
+  // Brings the device back as the launcher does after a lost Present (engine::RecoverDevice);
+  // false when its Reset failed.
+  bool RecoverDevice();
+
   Frame ReadBackBuffer() const;
 
  private:
