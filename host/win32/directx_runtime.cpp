@@ -30,6 +30,7 @@ std::string CaptionOf(HWND window) {
 }  // namespace
 
 void win32::RequireDirectXRuntime(HWND window) {
+  // Kept loaded: the delay-load helper finds it there at the first D3DX call.
   if (LoadLibraryA(kLibrary) != nullptr) return;
   // As the loader would have, the program ends here; the music first, so that the box is not
   // shown over it.
