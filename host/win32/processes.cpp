@@ -16,6 +16,11 @@ namespace {
 constexpr DWORD kStopWaitMs = 5000;
 constexpr UINT kStoppedExitCode = static_cast<UINT>(-1);
 constexpr const char* kFileInsert = "%1";
+// CreateProcess's limit in UTF-16 characters, the terminating null included; a narrow line has
+// at least as many bytes as it will have characters.
+constexpr size_t kCommandLineLimit = 32767;
+constexpr const char* kCommandLineTooLong =
+    "the command line is longer than the 32,767 characters Windows allows";
 
 // A kept program: its process and the job that holds it and everything it starts. The job is
 // made to kill them all when its last handle closes, which the system does for us when the
@@ -96,9 +101,8 @@ struct Started {
 
 // A kept program starts suspended, so that it is in its job before it can start anything of its
 // own.
-Started Create(const std::string& path, const std::string& program, const std::string& parameters,
-               const std::string& directory, int flags) {
-  std::string commandLine = win32::BuildCommandLine(program, parameters);
+Started Create(const std::string& path, std::string commandLine, const std::string& directory,
+               int flags) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -152,8 +156,14 @@ void Stop(const KeptProgram& kept) {
 ProgramHandle StartProgram(const std::string& program, const std::string& parameters,
                            const std::string& directory, int flags) {
   StartError().clear();
+  const std::string commandLine = win32::BuildCommandLine(program, parameters);
+  // Windows refuses a longer one (and Wine cuts it short): neither way starts what was asked.
+  if (commandLine.size() >= kCommandLineLimit) {
+    StartError() = kCommandLineTooLong;
+    return 0;
+  }
   const std::string path = win32::FindProgram(program, directory);
-  Started started = Create(path, program, parameters, directory, flags);
+  Started started = Create(path, commandLine, directory, flags);
   // The process's own error says more than the shell's fallback, which fails after it.
   const DWORD createError = started.ok ? ERROR_SUCCESS : GetLastError();
   if (!started.ok) started = OpenWithShell(program, parameters, directory, flags);

@@ -24,12 +24,22 @@ wine_log_has() { grep -Eq -- "$1" "$wine_case_dir/launcher.log" 2>/dev/null; }
 
 wine_no_player_runs() { wine "$wine_case_dir/probe.exe" none vsid.exe </dev/null >/dev/null 2>&1; }
 
-# A config beside the archive's: the example with one program changed.
+# More than the 32,767 characters a Windows command line can hold.
+readonly wine_too_long=33000
+
+# A config beside the archive's: the built-in settings with one program changed, or (program
+# "too-long") the player's parameters made longer than a command line can be.
 wine_case_config() {
   local section=$1 program=$2
-  printf '[%s]\r\nprogram = "%s"\r\n' "$section" "$program" >"$wine_case_dir/zantolo.toml"
+  if [ "$program" = too-long ]; then
+    printf '[player]\r\nparameters = "%s"\r\n' "$(head -c "$wine_too_long" /dev/zero | tr '\0' a)"
+  else
+    printf '[%s]\r\nprogram = "%s"\r\n' "$section" "$program"
+  fi >"$wine_case_dir/zantolo.toml"
 }
 
+# The player starts before the window opens and may be stopped before it has recorded anything:
+# what counts is that none runs while the box is shown.
 wine_case_missing_runtime() {
   local box
   wine_case_prepare missing-runtime
@@ -39,7 +49,6 @@ wine_case_missing_runtime() {
   else
     box=$(wine_find_box)
     wine_trace "box [$box]"
-    wine_has_record vsid.cmdline || wine_case_fail "the player was not started before the failure"
     wine_no_player_runs || wine_case_fail "the music still plays while the box is shown"
     wine_wait_until "$wine_exit_limit" wine_log_has "$wine_missing_runtime_line" ||
       wine_case_fail "standard error does not name d3dx9_43.dll and the runtime: $(cat "$wine_case_dir/launcher.log")"
@@ -55,6 +64,7 @@ wine_case_missing_runtime() {
 # name | config section | program | the line on standard error (extended regex)
 readonly wine_start_failure_table=(
   "missing-player|player|novsid.exe|^zantolo: cannot start the music player novsid\.exe: [^%]+$"
+  "player-line-too-long|player|too-long|^zantolo: cannot start the music player vsid\.exe: [^%]+$"
   "missing-emulator|emulator|nozsnes.exe|^zantolo: cannot start the emulator nozsnes\.exe: [^%]+$"
   "emulator-not-a-program|emulator|broken.exe|^zantolo: cannot start the emulator broken\.exe: [^%]+$"
 )
