@@ -1,180 +1,184 @@
 #include "host/sdl/process_guardian.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
+#include "host/sdl/guardian_run.h"
 #include "host/sdl/process_tree.h"
+#include "host/sdl/quit_signals.h"
 
 namespace host::sdl {
+
 namespace {
 
-// How long StopGuarded gives the guardian before it takes the group down itself.
-constexpr int kStopLimitMs = 2000;
-constexpr long kStopPollNs = 200'000;
-
-// Set in the guardian by the parent-death signal.
-volatile sig_atomic_t stopRequested = 0;
-
-void OnStopSignal(int) {
-  stopRequested = 1;
+// The system calls themselves: the C library's declarations are not usable from C++ everywhere.
+int OpenPidfd(pid_t pid) {
+  return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 }
-void OnChildSignal(int) {}
-
-void SetHandler(int signal, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-}
-
-// Everything the guardian needs, prepared before fork: after fork only system calls.
-struct GuardianArgs {
-  const LaunchPlan& plan;
-  std::vector<char*> argv;
-  pid_t launcher;
-  int stopFd;    // read end: hangs up when the launcher closes it or dies
-  int reportFd;  // write end: the program's pid once it runs, or nothing
-};
-
-// The guardian holds on to its two pipes and nothing else of ours (no display connection).
-void KeepOnly(int a, int b) {
-  const unsigned int low = static_cast<unsigned int>(std::min(a, b));
-  const unsigned int high = static_cast<unsigned int>(std::max(a, b));
-  if (low > kFirstInheritedFd) close_range(kFirstInheritedFd, low - 1, 0);
-  if (high > low + 1) close_range(low + 1, high - 1, 0);
-  close_range(high + 1, ~0u, 0);
-}
-
-// Forks the program into a process group of its own; its pid once exec succeeded, else -1.
-pid_t StartProgramChild(const GuardianArgs& args) {
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return -1;
-  const pid_t guardian = getpid();
-  const pid_t program = fork();
-  if (program == 0) {
-    close(report[0]);
-    setpgid(0, 0);
-    // Should the guardian itself be killed, the program goes with it.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != guardian) _exit(kExecFailed);
-    ExecPlan(args.plan, args.argv.data(), report[1]);
-  }
-  close(report[1]);
-  if (program < 0) {
-    close(report[0]);
-    return -1;
-  }
-  // Both sides set the group, so it exists whichever runs first.
-  setpgid(program, program);
-  if (ExecSucceeded(report[0])) return program;
-  ReapChild(program);
-  return -1;
-}
-
-// Sleeps until told to stop, reaping whatever of the tree ends on its own meanwhile.
-void WaitForStop(int stopFd) {
-  sigset_t waking;
-  sigprocmask(SIG_SETMASK, nullptr, &waking);
-  sigdelset(&waking, SIGTERM);
-  sigdelset(&waking, SIGCHLD);
-  while (stopRequested == 0) {
-    pollfd stop{stopFd, POLLIN, 0};
-    if (ppoll(&stop, 1, nullptr, &waking) > 0) return;
-    int status = 0;
-    while (waitpid(-1, &status, WNOHANG | __WALL) > 0) {
-    }
-  }
-}
-
-[[noreturn]] void RunGuardian(const GuardianArgs& args) {
-  KeepOnly(args.stopFd, args.reportFd);
-  // The launcher's own quit signals are for the launcher: it stops us when it quits.
-  SetHandler(SIGINT, SIG_IGN);
-  SetHandler(SIGHUP, SIG_IGN);
-  SetHandler(SIGPIPE, SIG_IGN);
-  SetHandler(SIGTERM, OnStopSignal);
-  SetHandler(SIGCHLD, OnChildSignal);
-  sigset_t blocked;
-  sigemptyset(&blocked);
-  sigaddset(&blocked, SIGTERM);
-  sigaddset(&blocked, SIGCHLD);
-  sigprocmask(SIG_BLOCK, &blocked, nullptr);
-  if (prctl(PR_SET_CHILD_SUBREAPER, 1) != 0 || prctl(PR_SET_PDEATHSIG, SIGTERM) != 0)
-    _exit(kExecFailed);
-  // The launcher may have died before the parent-death signal was set: start nothing then.
-  if (getppid() != args.launcher) _exit(kExecFailed);
-  const pid_t program = StartProgramChild(args);
-  if (program < 0) _exit(kExecFailed);
-  ssize_t ignored = write(args.reportFd, &program, sizeof program);
-  (void)ignored;
-  close(args.reportFd);
-  WaitForStop(args.stopFd);
-  EndProcessTree(program);
-  _exit(0);
-}
-
-// The program's pid as the guardian reported it, or -1 when it could not start.
-pid_t ReadProgramPid(int readFd) {
-  pid_t program = -1;
-  ssize_t got;
-  do {
-    got = read(readFd, &program, sizeof program);
-  } while (got < 0 && errno == EINTR);
-  close(readFd);
-  return got == static_cast<ssize_t>(sizeof program) ? program : -1;
-}
-
-bool ReapedWithin(pid_t pid, int limitMs) {
-  const timespec pause{0, kStopPollNs};
-  for (long waitedNs = 0; waitedNs <= limitMs * 1'000'000L; waitedNs += kStopPollNs) {
-    int status = 0;
-    const pid_t reaped = waitpid(pid, &status, WNOHANG);
-    if (reaped == pid || (reaped < 0 && errno == ECHILD)) return true;
-    nanosleep(&pause, nullptr);
-  }
-  return false;
+int SignalPidfd(int pidfd, int signal) {
+  return static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0));
 }
 
 }  // namespace
 
-std::optional<GuardedProgram> SpawnGuarded(const LaunchPlan& plan) {
+// How long StopGuarded gives the guardian before it takes the tree over itself.
+constexpr std::chrono::milliseconds kStopLimit{2000};
+
+// A thread of the launcher that waits for its guardian to end. However the guardian ends (done,
+// killed, or stopped, which the watch turns into killed), the tree's orphans have come to us by
+// then: the watch ends them and reaps the guardian.
+class GuardianWatch {
+ public:
+  GuardianWatch(pid_t guardian, int pidfd) : guardian_(guardian), pidfd_(pidfd) {
+    // The quit signals are for the main thread, whose waits they cut short.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    thread_ = std::thread([this] { Run(); });
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+  ~GuardianWatch() {
+    if (thread_.joinable()) thread_.join();
+    close(pidfd_);
+  }
+  GuardianWatch(const GuardianWatch&) = delete;
+  GuardianWatch& operator=(const GuardianWatch&) = delete;
+
+  // True once the guardian and all of the tree are gone (waits up to limit).
+  bool WaitDone(std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> held(lock_);
+    return doneChanged_.wait_for(held, limit, [this] { return done_; });
+  }
+  // Kills the guardian; the watch then ends the tree itself. A pidfd: never a stranger.
+  void KillGuardian() { SignalPidfd(pidfd_, SIGKILL); }
+  void Join() { thread_.join(); }
+
+ private:
+  // Returns once the guardian has ended (it is left a zombie, its pid still ours).
+  void WaitForGuardianEnd() {
+    int options = WEXITED | WSTOPPED | WNOWAIT;
+    for (;;) {
+      siginfo_t info{};
+      if (waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd_), &info, options) != 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (info.si_code == CLD_EXITED || info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED)
+        return;
+      // Stopped by someone else (the player can signal its parent): it guards nothing so.
+      KillGuardian();
+      options = WEXITED | WNOWAIT;
+    }
+  }
+
+  void Run() {
+    WaitForGuardianEnd();
+    // Whatever the guardian left has been handed to us; our own other children stay.
+    const std::vector<pid_t> own = OwnChildren();
+    EndProcessTree(0, TreeExceptions{own.data(), static_cast<int>(own.size())});
+    ReapOwnChild(guardian_);
+    const std::lock_guard<std::mutex> held(lock_);
+    done_ = true;
+    doneChanged_.notify_all();
+  }
+
+  const pid_t guardian_;
+  const int pidfd_;
+  std::mutex lock_;
+  std::condition_variable doneChanged_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+GuardedProgram::GuardedProgram() = default;
+GuardedProgram::GuardedProgram(GuardedProgram&&) noexcept = default;
+GuardedProgram& GuardedProgram::operator=(GuardedProgram&&) noexcept = default;
+GuardedProgram::~GuardedProgram() = default;
+
+namespace {
+
+// The guardian's one word: the program's pid, or -errno; ECHILD when it ended without a word.
+int ReadReport(int readFd, int& error) {
+  int word = 0;
+  ssize_t got;
+  do {
+    got = read(readFd, &word, sizeof word);
+  } while (got < 0 && errno == EINTR);
+  close(readFd);
+  if (got != static_cast<ssize_t>(sizeof word) || word == 0) word = -ECHILD;
+  if (word < 0) error = -word;
+  return word;
+}
+
+void ClosePair(int pair[2]) {
+  close(pair[0]);
+  close(pair[1]);
+}
+
+}  // namespace
+
+std::optional<GuardedProgram> SpawnGuarded(const LaunchPlan& plan, int& error) {
+  // Orphans of the tree come to us should the guardian be gone, so that we can end them.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
   int stop[2];
   int report[2];
-  if (pipe2(stop, O_CLOEXEC) != 0) return std::nullopt;
+  if (pipe2(stop, O_CLOEXEC) != 0) {
+    error = errno;
+    return std::nullopt;
+  }
   if (pipe2(report, O_CLOEXEC) != 0) {
-    close(stop[0]);
-    close(stop[1]);
+    error = errno;
+    ClosePair(stop);
     return std::nullopt;
   }
   GuardianArgs args{plan, ArgvPointers(plan), getpid(), stop[0], report[1]};
-  const pid_t guardian = fork();
+  const pid_t guardian = ForkOwnChild();
   if (guardian == 0) RunGuardian(args);
+  error = errno;
   close(stop[0]);
   close(report[1]);
-  const pid_t program = guardian < 0 ? -1 : ReadProgramPid(report[0]);
-  if (guardian < 0) close(report[0]);
-  GuardedProgram guarded{guardian, program, stop[1]};
-  if (program > 0) return guarded;
-  close(stop[1]);
-  if (guardian > 0) ReapChild(guardian);
-  return std::nullopt;
+  if (guardian < 0) {
+    close(report[0]);
+    close(stop[1]);
+    return std::nullopt;
+  }
+  // Our child, not yet reaped: the pidfd names the guardian and nothing else.
+  const int pidfd = OpenPidfd(guardian);
+  if (pidfd < 0) error = errno;
+  const int word = ReadReport(report[0], error);
+  if (pidfd < 0 || word < 0) {
+    close(stop[1]);
+    ReapOwnChild(guardian);
+    if (pidfd >= 0) close(pidfd);
+    return std::nullopt;
+  }
+  GuardedProgram guarded;
+  guarded.guardian = guardian;
+  guarded.program = word;
+  guarded.stopFd = stop[1];
+  guarded.stopFdWithHandlers = CloseOnQuitSignal(stop[1]);
+  guarded.watch = std::make_unique<GuardianWatch>(guardian, pidfd);
+  return guarded;
 }
 
-void StopGuarded(const GuardedProgram& program) {
-  close(program.stopFd);
-  if (ReapedWithin(program.guardian, kStopLimitMs)) return;
-  // A guardian that does not answer (stopped, or stuck) is taken down with the group it guards.
-  kill(program.guardian, SIGKILL);
-  kill(-program.program, SIGKILL);
-  ReapChild(program.guardian);
+void StopGuarded(GuardedProgram& program) {
+  if (program.stopFdWithHandlers)
+    CloseUnlessQuitSignalled(program.stopFd);
+  else
+    close(program.stopFd);
+  if (!program.watch->WaitDone(kStopLimit)) program.watch->KillGuardian();
+  program.watch->Join();
 }
 
 }  // namespace host::sdl

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <mutex>
 
 namespace host::sdl {
 namespace {
@@ -20,6 +22,34 @@ struct ChildArgs {
   std::vector<char*> argv;
   pid_t parent;
   int reportFd;
+};
+
+struct OwnChildList {
+  std::mutex lock;
+  std::vector<pid_t> pids;
+};
+
+OwnChildList& Own() {
+  static OwnChildList own;
+  return own;
+}
+
+// The emulator's middle process must hand it to init, not to us: while it runs we are no
+// subreaper (the kept program's tree is ours again the moment it has gone).
+class NoSubreaperMeanwhile {
+ public:
+  NoSubreaperMeanwhile() {
+    prctl(PR_GET_CHILD_SUBREAPER, &was_);
+    if (was_ != 0) prctl(PR_SET_CHILD_SUBREAPER, 0);
+  }
+  ~NoSubreaperMeanwhile() {
+    if (was_ != 0) prctl(PR_SET_CHILD_SUBREAPER, 1);
+  }
+  NoSubreaperMeanwhile(const NoSubreaperMeanwhile&) = delete;
+  NoSubreaperMeanwhile& operator=(const NoSubreaperMeanwhile&) = delete;
+
+ private:
+  int was_ = 0;
 };
 
 [[noreturn]] void FailChild(int reportFd) {
@@ -77,15 +107,16 @@ std::vector<char*> ArgvPointers(const LaunchPlan& plan) {
   FailChild(reportFd);
 }
 
-// True when the report pipe closed without a word: exec succeeded.
-bool ExecSucceeded(int readFd) {
+int ExecError(int readFd) {
   int error = 0;
   ssize_t got;
   do {
     got = read(readFd, &error, sizeof error);
   } while (got < 0 && errno == EINTR);
   close(readFd);
-  return got == 0;
+  if (got == 0) return 0;
+  // A child that died before it could say why.
+  return got == static_cast<ssize_t>(sizeof error) && error != 0 ? error : ECHILD;
 }
 
 void ReapChild(pid_t pid) {
@@ -94,30 +125,60 @@ void ReapChild(pid_t pid) {
   }
 }
 
-pid_t SpawnChild(const LaunchPlan& plan) {
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return -1;
-  ChildArgs args{plan, ArgvPointers(plan), getpid(), report[1]};
+pid_t ForkOwnChild() {
+  OwnChildList& own = Own();
+  const std::lock_guard<std::mutex> held(own.lock);
   const pid_t pid = fork();
+  if (pid > 0) own.pids.push_back(pid);
+  return pid;
+}
+
+void ReapOwnChild(pid_t pid) {
+  ReapChild(pid);
+  OwnChildList& own = Own();
+  const std::lock_guard<std::mutex> held(own.lock);
+  own.pids.erase(std::remove(own.pids.begin(), own.pids.end(), pid), own.pids.end());
+}
+
+std::vector<pid_t> OwnChildren() {
+  OwnChildList& own = Own();
+  const std::lock_guard<std::mutex> held(own.lock);
+  return own.pids;
+}
+
+pid_t SpawnChild(const LaunchPlan& plan, int& error) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = errno;
+    return -1;
+  }
+  ChildArgs args{plan, ArgvPointers(plan), getpid(), report[1]};
+  const pid_t pid = ForkOwnChild();
   if (pid == 0) {
     close(report[0]);
     RunProgram(args);
   }
+  error = errno;
   close(report[1]);
   if (pid < 0) {
     close(report[0]);
     return -1;
   }
-  if (ExecSucceeded(report[0])) return pid;
-  ReapChild(pid);
+  error = ExecError(report[0]);
+  if (error == 0) return pid;
+  ReapOwnChild(pid);
   return -1;
 }
 
-bool SpawnDetached(const LaunchPlan& plan) {
+bool SpawnDetached(const LaunchPlan& plan, int& error) {
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return false;
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    error = errno;
+    return false;
+  }
   ChildArgs args{plan, ArgvPointers(plan), getpid(), report[1]};
-  const pid_t middle = fork();
+  const NoSubreaperMeanwhile toInit;
+  const pid_t middle = ForkOwnChild();
   if (middle == 0) {
     close(report[0]);
     setsid();
@@ -126,14 +187,15 @@ bool SpawnDetached(const LaunchPlan& plan) {
     if (program > 0) _exit(0);
     RunProgram(args);
   }
+  error = errno;
   close(report[1]);
   if (middle < 0) {
     close(report[0]);
     return false;
   }
-  const bool started = ExecSucceeded(report[0]);
-  ReapChild(middle);
-  return started;
+  error = ExecError(report[0]);
+  ReapOwnChild(middle);
+  return error == 0;
 }
 
 }  // namespace host::sdl

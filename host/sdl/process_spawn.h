@@ -23,11 +23,11 @@ constexpr int kExecFailed = 127;
 constexpr unsigned int kFirstInheritedFd = 3;
 
 // Starts a child of ours; its pid, or -1 when the program could not be started (no child is
-// left behind then).
-pid_t SpawnChild(const LaunchPlan& plan);
+// left behind then, and error holds the system's reason).
+pid_t SpawnChild(const LaunchPlan& plan, int& error);
 // Starts the program on its own: in a session of its own, not our child, so it outlives us and
-// never waits on us to be reaped. True when it was started.
-bool SpawnDetached(const LaunchPlan& plan);
+// never waits on us to be reaped. True when it was started; else error holds the reason.
+bool SpawnDetached(const LaunchPlan& plan, int& error);
 // Waits until the child has ended and reaps it.
 void ReapChild(pid_t pid);
 
@@ -36,8 +36,15 @@ std::vector<char*> ArgvPointers(const LaunchPlan& plan);
 // After fork, in the child: puts back the signal dispositions and mask a program expects, closes
 // what is ours, then becomes the program. On failure errno goes to reportFd and the child ends.
 [[noreturn]] void ExecPlan(const LaunchPlan& plan, char* const* argv, int reportFd);
-// Reads what a child sent through its close-on-exec report pipe: true when the pipe closed
-// without a word, i.e. exec succeeded. Closes readFd.
-bool ExecSucceeded(int readFd);
+// Reads what a child sent through its close-on-exec report pipe: 0 when the pipe closed without
+// a word (exec succeeded), else the errno the child sent. Closes readFd.
+int ExecError(int readFd);
+
+// fork() for the launcher: the child counts among our own children until ReapOwnChild. Any other
+// child of ours was handed to us as an orphan (we are a subreaper once a kept program runs).
+pid_t ForkOwnChild();
+void ReapOwnChild(pid_t pid);
+// The children ForkOwnChild made and ReapOwnChild has not reaped yet.
+std::vector<pid_t> OwnChildren();
 
 }  // namespace host::sdl

@@ -41,33 +41,37 @@ sdl::LaunchPlan PlanFor(const std::string& path, const std::string& program,
   return plan;
 }
 
+// Starts the planned program as flags ask; the result of StartProgram, error set when 0.
+ProgramHandle Start(const sdl::LaunchPlan& plan, int flags, int& error) {
+  const bool keep = (flags & kStartKeepHandle) != 0;
+  const bool wait = (flags & kStartWait) != 0;
+  if (!keep && !wait) return sdl::SpawnDetached(plan, error) ? 1 : 0;
+
+  if (wait) {
+    const pid_t pid = sdl::SpawnChild(plan, error);
+    if (pid < 0) return 0;
+    sdl::ReapOwnChild(pid);
+    // A program that has already ended keeps its handle, which then names nothing to stop.
+    return keep ? Kept().next++ : 1;
+  }
+  std::optional<sdl::GuardedProgram> guarded = sdl::SpawnGuarded(plan, error);
+  if (!guarded) return 0;
+  const ProgramHandle handle = Kept().next++;
+  Kept().running.emplace(handle, std::move(*guarded));
+  return handle;
+}
+
 }  // namespace
 
 ProgramHandle StartProgram(const std::string& program, const std::string& parameters,
                            const std::string& directory, int flags) {
   StartError().clear();
-  const std::string path = sdl::FindProgram(program, directory);
-  if (path.empty()) {
-    StartError() = std::strerror(ENOENT);
-    return 0;
-  }
-  const sdl::LaunchPlan plan = PlanFor(path, program, parameters, directory, flags);
-  const bool keep = (flags & kStartKeepHandle) != 0;
-  const bool wait = (flags & kStartWait) != 0;
-  if (!keep && !wait) return sdl::SpawnDetached(plan) ? 1 : 0;
-
-  if (wait) {
-    const pid_t pid = sdl::SpawnChild(plan);
-    if (pid < 0) return 0;
-    sdl::ReapChild(pid);
-    // A program that has already ended keeps its handle, which then names nothing to stop.
-    return keep ? Kept().next++ : 1;
-  }
-  const std::optional<sdl::GuardedProgram> guarded = sdl::SpawnGuarded(plan);
-  if (!guarded) return 0;
-  const ProgramHandle handle = Kept().next++;
-  Kept().running[handle] = *guarded;
-  return handle;
+  int error = 0;
+  const std::string path = sdl::FindProgram(program, directory, error);
+  const ProgramHandle started =
+      path.empty() ? 0 : Start(PlanFor(path, program, parameters, directory, flags), flags, error);
+  if (started == 0) StartError() = std::strerror(error);
+  return started;
 }
 
 std::string LastStartError() {

@@ -2,6 +2,10 @@
 
 #include <signal.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 
 #include "host/sdl/quit_signal_set.h"
@@ -11,8 +15,22 @@ namespace {
 
 volatile std::sig_atomic_t quitSignalled = 0;
 
+// The pipes the handlers close; -1 is a free place. Whoever takes a pipe out of its place closes
+// it, so it is closed once, and never a descriptor that reused its number.
+constexpr int kClosablePipes = 8;
+constexpr int kFree = -1;
+std::atomic<int> closable[kClosablePipes] = {kFree, kFree, kFree, kFree,
+                                             kFree, kFree, kFree, kFree};
+static_assert(std::atomic<int>::is_always_lock_free, "the handlers need a lock-free exchange");
+
 void OnQuitSignal(int) {
+  const int savedErrno = errno;
   quitSignalled = 1;
+  for (std::atomic<int>& place : closable) {
+    const int fd = place.exchange(kFree);
+    if (fd != kFree) close(fd);
+  }
+  errno = savedErrno;
 }
 
 // Runs once every library is loaded but before any of them is initialised (which takes a few
@@ -54,6 +72,24 @@ bool QuitSignalled() {
 
 void ForgetQuitRequest() {
   quitSignalled = 0;
+}
+
+bool CloseOnQuitSignal(int fd) {
+  for (std::atomic<int>& place : closable) {
+    int expected = kFree;
+    if (place.compare_exchange_strong(expected, fd)) return true;
+  }
+  return false;
+}
+
+void CloseUnlessQuitSignalled(int fd) {
+  for (std::atomic<int>& place : closable) {
+    int expected = fd;
+    if (place.compare_exchange_strong(expected, kFree)) {
+      close(fd);
+      return;
+    }
+  }
 }
 
 }  // namespace host::sdl

@@ -15,4 +15,11 @@ bool QuitSignalled();
 // The end step has answered the request; a later signal asks anew.
 void ForgetQuitRequest();
 
+// A pipe whose closing stops the music: the handlers close it themselves the moment a quit
+// signal arrives, whatever the main thread is waiting on (a frozen X server, say). False when
+// there is no room for it: then it is still the caller's to close.
+bool CloseOnQuitSignal(int fd);
+// Closes a pipe CloseOnQuitSignal took, unless a quit signal has closed it already.
+void CloseUnlessQuitSignalled(int fd);
+
 }  // namespace host::sdl
