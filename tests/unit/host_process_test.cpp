@@ -294,6 +294,7 @@ TEST_P(KeptProgramAndLauncherDeath, TheWholeTreeDiesWithTheLauncher) {
   waitpid(launcher, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status));
   EXPECT_TRUE(WaitFor([&] { return AllGone(family); })) << GetParam().name;
+  host_test::ReapAdopted();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeptProgramAndLauncherDeath,

@@ -130,6 +130,13 @@ inline bool HasNoChildren() {
   return waitpid(-1, &status, WNOHANG) < 0 && errno == ECHILD;
 }
 
+// Reaps the zombies handed to us: once a kept program ran, this process is a subreaper, and a
+// launcher of our own that was killed leaves its children to us.
+inline void ReapAdopted() {
+  int status = 0;
+  WaitFor([&] { return waitpid(-1, &status, WNOHANG) < 0 && errno == ECHILD; });
+}
+
 // Runs body in a forked child and returns its exit status (or -1 when it did not exit).
 template <typename Body>
 int RunInChild(Body body) {

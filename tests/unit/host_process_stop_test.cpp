@@ -1,0 +1,219 @@
+// Stopping a kept program's tree however big or hostile it is, and never touching a stranger: a
+// process that has taken a pid the player had, or a group id the player's group had.
+#include "host/host.h"
+#include "host/sdl/processes.h"
+#include "support/host_test_support.h"
+
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using host_test::FileExists;
+using host_test::GoneOrZombie;
+using host_test::ReadLines;
+using host_test::TempDir;
+using host_test::WaitFor;
+using host_test::WriteFile;
+
+constexpr int kKeep = host::kStartKeepHandle | host::kStartHidden;
+
+std::vector<pid_t> PidsIn(const std::string& file) {
+  std::vector<pid_t> pids;
+  for (const std::string& line : ReadLines(file)) pids.push_back(std::atoi(line.c_str()));
+  return pids;
+}
+
+bool AllGone(const std::vector<pid_t>& pids) {
+  return std::all_of(pids.begin(), pids.end(), GoneOrZombie);
+}
+
+// Waits for a file the stand-in writes last (each one moves it into place once complete).
+bool Written(const std::string& file) {
+  return WaitFor([&] { return FileExists(file); }, 60000);
+}
+
+class StopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("OUT", out_.c_str(), 1); }
+
+  // Starts a stand-in with this script under a guardian; its handle.
+  host::ProgramHandle Start(const std::string& script) {
+    WriteFile(dir_ / "vsid.exe", script, true);
+    return host::StartProgram("vsid.exe", "", dir_.path(), kKeep);
+  }
+
+  TempDir dir_;
+  std::string out_ = dir_ / "out";
+};
+
+// Thousands of processes in every way a tree can hold them: children of the player, children in
+// sessions of their own, and orphans handed back to the guardian by a double fork.
+std::string TreeScript(int processes) {
+  const int each = processes / 3;
+  return "#!/bin/sh\n"
+         "i=0\n"
+         "while [ $i -lt " +
+         std::to_string(each) +
+         " ]; do\n"
+         "  sleep 600 & echo $! >> \"$OUT.pids\"\n"
+         "  setsid sleep 600 & echo $! >> \"$OUT.pids\"\n"
+         "  (sleep 600 & echo $! >> \"$OUT.pids\")\n"
+         "  i=$((i + 1))\n"
+         "done\n"
+         "echo $$ >> \"$OUT.pids\"; touch \"$OUT\"\n"
+         "wait\n";
+}
+
+TEST_F(StopTest, TwoThousandProcessesAllGo) {
+  constexpr int kProcesses = 2000;
+  const auto handle = Start(TreeScript(kProcesses));
+  ASSERT_GT(handle, 1);
+  ASSERT_TRUE(Written(out_));
+  const std::vector<pid_t> tree = PidsIn(out_ + ".pids");
+  ASSERT_GE(tree.size(), static_cast<size_t>(kProcesses - 3));
+  host::StopProgram(handle);
+  // Gone by the time StopProgram returns, and reaped: not even zombies are left.
+  const auto left = std::count_if(tree.begin(), tree.end(),
+                                  [](pid_t pid) { return host_test::ProcessState(pid) != 0; });
+  EXPECT_EQ(left, 0) << "of " << tree.size();
+  EXPECT_TRUE(host_test::HasNoChildren());
+}
+
+// A player that turns on its guardian, after starting a daemon in a session of its own.
+struct HostilePlayer {
+  const char* name;
+  const char* deed;
+  bool killLauncherAfter;  // then the launcher is killed too, without a word to anyone
+};
+
+const HostilePlayer kHostilePlayers[] = {
+    {"KillsItsGuardian", "kill -9 $PPID", false},
+    {"StopsItsGuardian", "kill -STOP $PPID", false},
+    {"StopsItsGuardianThenTheLauncherIsKilled", "kill -STOP $PPID", true},
+};
+
+void PrintTo(const HostilePlayer& c, std::ostream* out) {
+  *out << c.name;
+}
+
+std::string HostileScript(const HostilePlayer& c) {
+  return std::string(
+             "#!/bin/sh\n"
+             "setsid sh -c 'echo $$ > \"$OUT.daemon.tmp\"; mv \"$OUT.daemon.tmp\" "
+             "\"$OUT.daemon\"; exec sleep 600' &\n"
+             "sleep 600 &\n"
+             "echo $! > \"$OUT.child\"\n"
+             "while [ ! -s \"$OUT.daemon\" ]; do sleep 0.01; done\n"
+             "echo $PPID > \"$OUT.guardian.tmp\"; mv \"$OUT.guardian.tmp\" \"$OUT.guardian\"\n") +
+         c.deed +
+         "\n"
+         "echo $$ > \"$OUT.tmp\"; mv \"$OUT.tmp\" \"$OUT\"\n"
+         "wait\n";
+}
+
+class HostileStop : public StopTest, public ::testing::WithParamInterface<HostilePlayer> {
+ protected:
+  std::vector<pid_t> Tree() {
+    std::vector<pid_t> tree;
+    for (const char* suffix : {".daemon", ".child"})
+      for (pid_t pid : PidsIn(out_ + suffix)) tree.push_back(pid);
+    return tree;
+  }
+};
+
+TEST_P(HostileStop, DoesNotLetTheTreeEscape) {
+  const HostilePlayer& c = GetParam();
+  WriteFile(dir_ / "vsid.exe", HostileScript(c), true);
+  if (!c.killLauncherAfter) {
+    const auto handle = host::StartProgram("vsid.exe", "", dir_.path(), kKeep);
+    ASSERT_GT(handle, 1);
+    ASSERT_TRUE(Written(out_ + ".daemon"));
+    const std::vector<pid_t> tree = Tree();
+    ASSERT_EQ(tree.size(), 2u);
+    // The launcher takes the kill over at once, without waiting to be told to stop.
+    EXPECT_TRUE(WaitFor([&] { return AllGone(tree); })) << "the daemon plays on";
+    host::StopProgram(handle);
+    for (pid_t pid : tree) EXPECT_EQ(host_test::ProcessState(pid), 0) << pid;
+    EXPECT_TRUE(host_test::HasNoChildren());
+    return;
+  }
+  const pid_t launcher = fork();
+  if (launcher == 0) {
+    host::StartProgram("vsid.exe", "", dir_.path(), kKeep);
+    for (;;) pause();
+  }
+  const bool started = Written(out_ + ".guardian");
+  const std::vector<pid_t> tree = Tree();
+  const pid_t guardian = started ? PidsIn(out_ + ".guardian").at(0) : 0;
+  // Once the guardian has been stopped (or already taken down), the launcher goes too.
+  WaitFor([&] {
+    const char state = host_test::ProcessState(guardian);
+    return state == 'T' || GoneOrZombie(guardian);
+  });
+  kill(launcher, SIGKILL);
+  waitpid(launcher, nullptr, 0);
+  ASSERT_TRUE(started);
+  ASSERT_EQ(tree.size(), 2u);
+  EXPECT_TRUE(WaitFor([&] { return AllGone(tree); })) << "the daemon plays on";
+  host_test::ReapAdopted();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileStop, ::testing::ValuesIn(kHostilePlayers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A guardian that does not answer (here: held by a debugger, which its launcher cannot see) is
+// killed after the time limit, and the launcher ends what it leaves: the player's group and a
+// child in a session of its own.
+TEST_F(StopTest, TheLauncherEndsTheTreeOfAGuardianThatDoesNotAnswer) {
+  const auto handle = Start(HostileScript({"Quiet", ":", false}));
+  ASSERT_GT(handle, 1);
+  ASSERT_TRUE(Written(out_));
+  const pid_t player = host::sdl::ProcessOfProgram(handle);
+  const pid_t guardian = host_test::ParentOf(player);
+  std::vector<pid_t> tree = {player};
+  for (const char* suffix : {".daemon", ".child"})
+    for (pid_t pid : PidsIn(out_ + suffix)) tree.push_back(pid);
+  ASSERT_EQ(tree.size(), 3u);
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t debugger = fork();
+  if (debugger == 0) {
+    const bool held = ptrace(PTRACE_SEIZE, guardian, nullptr, nullptr) == 0 &&
+                      ptrace(PTRACE_INTERRUPT, guardian, nullptr, nullptr) == 0;
+    const char word = held ? 'y' : 'n';
+    ssize_t ignored = write(ready[1], &word, 1);
+    (void)ignored;
+    // A tracer reaps its tracee's end first; only then does the launcher hear of it.
+    int status = 0;
+    while (waitpid(guardian, &status, __WALL) > 0 && !WIFEXITED(status) && !WIFSIGNALED(status)) {
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  char word = 'n';
+  ASSERT_EQ(read(ready[0], &word, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(word, 'y') << "the guardian could not be held";
+  ASSERT_TRUE(WaitFor([&] { return host_test::ProcessState(guardian) == 't'; }));
+
+  host::StopProgram(handle);
+  for (pid_t pid : tree) EXPECT_TRUE(GoneOrZombie(pid)) << pid << " survived the stop";
+  waitpid(debugger, nullptr, 0);
+  EXPECT_TRUE(WaitFor([&] { return AllGone(tree); }));
+  EXPECT_TRUE(host_test::HasNoChildren());
+}
+
+}  // namespace
