@@ -216,4 +216,103 @@ TEST_F(StopTest, TheLauncherEndsTheTreeOfAGuardianThatDoesNotAnswer) {
   EXPECT_TRUE(host_test::HasNoChildren());
 }
 
+// A stranger takes the player's pid, and so its group's id, once the player has ended on its
+// own and the guardian has reaped it; the stop must leave the stranger alone. The reuse is made
+// certain in a pid namespace of our own, where ns_last_pid chooses the next fork's pid.
+constexpr unsigned int kNamespaceLimitS = 30;
+
+enum class Reuse : int { kStrangerLived = 0, kStrangerKilled = 1, kNoReuse = 2, kNoNamespace = 77 };
+
+// How the launcher is stopped once the stranger runs.
+enum class StopWay { kGuardian, kLauncherTakesOver };
+
+// In the namespace's init: the stranger, a session leader at the given pid (its group id too).
+pid_t StartStranger(pid_t pid) {
+  std::ofstream("/proc/sys/kernel/ns_last_pid") << pid - 1 << std::flush;
+  const pid_t stranger = fork();
+  if (stranger == 0) {
+    setsid();
+    execl("/bin/sleep", "sleep", "600", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return stranger;
+}
+
+// The launcher, a child of init: the player ends at once; once the guardian has reaped it, init
+// is told its pid and starts the stranger there; then the launcher stops the program.
+[[noreturn]] void RunLauncher(const std::string& folder, StopWay way, int toInit, int fromInit) {
+  const auto handle = host::StartProgram("vsid.exe", "", folder, kKeep);
+  const pid_t player = host::sdl::ProcessOfProgram(handle);
+  const pid_t guardian = host_test::ParentOf(player);
+  if (!WaitFor([&] { return host_test::ProcessState(player) == 0; })) _exit(3);
+  if (write(toInit, &player, sizeof player) != sizeof player) _exit(3);
+  char go = 0;
+  if (read(fromInit, &go, 1) != 1) _exit(3);
+  if (way == StopWay::kLauncherTakesOver) kill(guardian, SIGSTOP);
+  host::StopProgram(handle);
+  _exit(0);
+}
+
+// Init of the namespace; returns how the stranger fared.
+Reuse RunInit(const std::string& folder, StopWay way) {
+  alarm(kNamespaceLimitS);
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("proc", "/proc", "proc", 0, nullptr) != 0)
+    return Reuse::kNoNamespace;
+  int toInit[2];
+  int fromInit[2];
+  if (pipe(toInit) != 0 || pipe(fromInit) != 0) return Reuse::kNoReuse;
+  const pid_t launcher = fork();
+  if (launcher == 0) RunLauncher(folder, way, toInit[1], fromInit[0]);
+  pid_t player = 0;
+  if (read(toInit[0], &player, sizeof player) != sizeof player) return Reuse::kNoReuse;
+  const pid_t stranger = StartStranger(player);
+  const char go = 'g';
+  if (write(fromInit[1], &go, 1) != 1) return Reuse::kNoReuse;
+  int status = 0;
+  waitpid(launcher, &status, 0);
+  const bool lived = waitpid(stranger, &status, WNOHANG) == 0;
+  kill(stranger, SIGKILL);
+  waitpid(stranger, &status, 0);
+  if (stranger != player) return Reuse::kNoReuse;
+  return lived ? Reuse::kStrangerLived : Reuse::kStrangerKilled;
+}
+
+Reuse StopWithThePlayersPidReused(const std::string& folder, StopWay way) {
+  const int result = host_test::RunInChild([&] {
+    // Whatever goes wrong inside, the namespace's processes end (its init first, then all).
+    alarm(kNamespaceLimitS);
+    if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) return static_cast<int>(Reuse::kNoNamespace);
+    // The first child in the new namespace is its init.
+    return host_test::RunInChild([&] { return static_cast<int>(RunInit(folder, way)); });
+  });
+  return static_cast<Reuse>(result);
+}
+
+struct ReuseCase {
+  const char* name;
+  StopWay way;
+};
+
+void PrintTo(const ReuseCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PidReuse : public StopTest, public ::testing::WithParamInterface<ReuseCase> {};
+
+TEST_P(PidReuse, TheStopLeavesTheStrangerAlone) {
+  // Ends on its own at once, as a player does when its tune is missing.
+  WriteFile(dir_ / "vsid.exe", "#!/bin/sh\nexit 1\n", true);
+  const Reuse result = StopWithThePlayersPidReused(dir_.path(), GetParam().way);
+  if (result == Reuse::kNoNamespace) GTEST_SKIP() << "no pid namespace of our own here";
+  ASSERT_NE(result, Reuse::kNoReuse) << "the stranger did not get the player's pid";
+  EXPECT_EQ(result, Reuse::kStrangerLived) << "the stop killed a stranger";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PidReuse,
+                         ::testing::Values(ReuseCase{"ByTheGuardian", StopWay::kGuardian},
+                                           ReuseCase{"ByTheLauncherTakingOver",
+                                                     StopWay::kLauncherTakesOver}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
