@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -238,12 +239,21 @@ pid_t StartStranger(pid_t pid) {
   return stranger;
 }
 
+// Our first child, as the kernel lists our threads' children.
+pid_t OurChild() {
+  for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task"))
+    for (pid_t child : PidsIn(thread.path() / "children")) return child;
+  return 0;
+}
+
 // The launcher, a child of init: the player ends at once; once the guardian has reaped it, init
 // is told its pid and starts the stranger there; then the launcher stops the program.
 [[noreturn]] void RunLauncher(const std::string& folder, StopWay way, int toInit, int fromInit) {
   const auto handle = host::StartProgram("vsid.exe", "", folder, kKeep);
   const pid_t player = host::sdl::ProcessOfProgram(handle);
-  const pid_t guardian = host_test::ParentOf(player);
+  // The player may be gone already; the guardian is our one child.
+  const pid_t guardian = OurChild();
+  if (guardian <= 0) _exit(3);
   if (!WaitFor([&] { return host_test::ProcessState(player) == 0; })) _exit(3);
   if (write(toInit, &player, sizeof player) != sizeof player) _exit(3);
   char go = 0;
