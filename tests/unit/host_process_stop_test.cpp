@@ -1,6 +1,7 @@
 // Stopping a kept program's tree however big or hostile it is, and never touching a stranger: a
 // process that has taken a pid the player had, or a group id the player's group had.
 #include "host/host.h"
+#include "host/sdl/process_spawn.h"
 #include "host/sdl/processes.h"
 #include "support/host_test_support.h"
 
@@ -27,6 +28,9 @@ using host_test::ReadLines;
 using host_test::TempDir;
 using host_test::WaitFor;
 using host_test::WriteFile;
+
+// How long the stand-in debugger holds a guardian at most.
+constexpr unsigned int kDebuggerLimitS = 20;
 
 constexpr int kKeep = host::kStartKeepHandle | host::kStartHidden;
 
@@ -89,6 +93,21 @@ TEST_F(StopTest, TwoThousandProcessesAllGo) {
   const auto left = std::count_if(tree.begin(), tree.end(),
                                   [](pid_t pid) { return host_test::ProcessState(pid) != 0; });
   EXPECT_EQ(left, 0) << "of " << tree.size();
+  EXPECT_TRUE(host_test::HasNoChildren());
+}
+
+// A player that ends on its own (a missing tune) takes its group with it: the guardian kills the
+// group while the player's unreaped pid still holds its id, and only then reaps the player.
+TEST_F(StopTest, WhatThePlayerLeftInItsGroupEndsWithIt) {
+  const auto handle = Start(
+      "#!/bin/sh\n"
+      "sleep 600 &\n"
+      "echo $! > \"$OUT.tmp\"; mv \"$OUT.tmp\" \"$OUT\"\n");
+  ASSERT_GT(handle, 1);
+  ASSERT_TRUE(Written(out_));
+  const pid_t left = PidsIn(out_).at(0);
+  EXPECT_TRUE(WaitFor([&] { return GoneOrZombie(left); })) << "the group outlived its player";
+  host::StopProgram(handle);
   EXPECT_TRUE(host_test::HasNoChildren());
 }
 
@@ -190,18 +209,22 @@ TEST_F(StopTest, TheLauncherEndsTheTreeOfAGuardianThatDoesNotAnswer) {
 
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  const pid_t debugger = fork();
+  // Forked as the launcher forks its own: a child of ours the launcher does not know is taken for
+  // an orphan of the player's tree, and ended with it.
+  const pid_t debugger = host::sdl::ForkOwnChild();
   if (debugger == 0) {
     const bool held = ptrace(PTRACE_SEIZE, guardian, nullptr, nullptr) == 0 &&
                       ptrace(PTRACE_INTERRUPT, guardian, nullptr, nullptr) == 0;
     const char word = held ? 'y' : 'n';
     ssize_t ignored = write(ready[1], &word, 1);
     (void)ignored;
-    // A tracer reaps its tracee's end first; only then does the launcher hear of it.
+    // A tracer hears of its tracee's end first; only then does the launcher. It lets go of the
+    // guardian after a while in any case, so that a launcher that never kills it cannot hang.
+    alarm(kDebuggerLimitS);
     int status = 0;
     while (waitpid(guardian, &status, __WALL) > 0 && !WIFEXITED(status) && !WIFSIGNALED(status)) {
     }
-    _exit(0);
+    _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 0 : 1);
   }
   close(ready[1]);
   char word = 'n';
@@ -212,7 +235,11 @@ TEST_F(StopTest, TheLauncherEndsTheTreeOfAGuardianThatDoesNotAnswer) {
 
   host::StopProgram(handle);
   for (pid_t pid : tree) EXPECT_TRUE(GoneOrZombie(pid)) << pid << " survived the stop";
-  waitpid(debugger, nullptr, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(debugger, &status, 0), debugger);
+  host::sdl::ReapOwnChild(debugger);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the launcher did not kill the guardian that did not answer";
   EXPECT_TRUE(WaitFor([&] { return AllGone(tree); }));
   EXPECT_TRUE(host_test::HasNoChildren());
 }
