@@ -177,11 +177,9 @@ TEST_P(HostileStop, DoesNotLetTheTreeEscape) {
   const bool started = Written(out_ + ".guardian");
   const std::vector<pid_t> tree = Tree();
   const pid_t guardian = started ? PidsIn(out_ + ".guardian").at(0) : 0;
-  // Once the guardian has been stopped (or already taken down), the launcher goes too.
-  WaitFor([&] {
-    const char state = host_test::ProcessState(guardian);
-    return state == 'T' || GoneOrZombie(guardian);
-  });
+  // Once the guardian has been stopped, and the launcher has taken over (a matter of
+  // milliseconds: it reaps the guardian last), the launcher is killed too.
+  WaitFor([&] { return host_test::ProcessState(guardian) == 0; });
   kill(launcher, SIGKILL);
   waitpid(launcher, nullptr, 0);
   ASSERT_TRUE(started);
