@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -38,7 +39,7 @@ class Folder {
     char pattern[] = "/tmp/zantolo-stop-XXXXXX";
     path_ = mkdtemp(pattern);
   }
-  ~Folder() { std::system(("rm -rf " + path_).c_str()); }
+  ~Folder() { std::filesystem::remove_all(path_); }
   Folder(const Folder&) = delete;
   Folder& operator=(const Folder&) = delete;
   const std::string& path() const { return path_; }

@@ -34,9 +34,9 @@ int SignalPidfd(int pidfd, int signal) {
 // How long StopGuarded gives the guardian before it takes the tree over itself.
 constexpr std::chrono::milliseconds kStopLimit{2000};
 
-// A thread of the launcher that waits for its guardian to end. However the guardian ends (done,
-// killed, or stopped, which the watch turns into killed), the tree's orphans have come to us by
-// then: the watch ends them and reaps the guardian.
+// A thread of the launcher that waits for its guardian to end. A guardian that ends by itself has
+// ended its tree; one that was killed (or stopped, which the watch turns into killed) has handed
+// what is left of the tree to us, and the watch ends it. Then it reaps the guardian.
 class GuardianWatch {
  public:
   GuardianWatch(pid_t guardian, int pidfd) : guardian_(guardian), pidfd_(pidfd) {
@@ -65,17 +65,18 @@ class GuardianWatch {
   void Join() { thread_.join(); }
 
  private:
-  // Returns once the guardian has ended (it is left a zombie, its pid still ours).
-  void WaitForGuardianEnd() {
+  // Returns once the guardian has ended (it is left a zombie, its pid still ours); true when it
+  // ended by itself, which it does only once the whole tree is gone.
+  bool WaitForGuardianEnd() {
     int options = WEXITED | WSTOPPED | WNOWAIT;
     for (;;) {
       siginfo_t info{};
       if (waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(pidfd_), &info, options) != 0) {
         if (errno == EINTR) continue;
-        return;
+        return false;
       }
-      if (info.si_code == CLD_EXITED || info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED)
-        return;
+      if (info.si_code == CLD_EXITED) return true;
+      if (info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED) return false;
       // Stopped by someone else (the player can signal its parent): it guards nothing so.
       KillGuardian();
       options = WEXITED | WNOWAIT;
@@ -83,10 +84,11 @@ class GuardianWatch {
   }
 
   void Run() {
-    WaitForGuardianEnd();
-    // Whatever the guardian left has been handed to us; our own other children stay.
-    const std::vector<pid_t> own = OwnChildren();
-    EndProcessTree(0, TreeExceptions{own.data(), static_cast<int>(own.size())});
+    if (!WaitForGuardianEnd()) {
+      // Whatever the guardian left has been handed to us; our own other children stay.
+      const std::vector<pid_t> own = OwnChildren();
+      EndProcessTree(0, TreeExceptions{own.data(), static_cast<int>(own.size())});
+    }
     ReapOwnChild(guardian_);
     const std::lock_guard<std::mutex> held(lock_);
     done_ = true;
