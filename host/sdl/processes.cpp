@@ -24,9 +24,11 @@ std::string& StartError() {
   return error;
 }
 
+// Never destroyed: a program still kept when the launcher ends is stopped by its guardian once
+// the launcher is gone, and a destructor here would wait for that watch from inside exit().
 KeptPrograms& Kept() {
-  static KeptPrograms kept;
-  return kept;
+  static KeptPrograms* const kept = new KeptPrograms;
+  return *kept;
 }
 
 sdl::LaunchPlan PlanFor(const std::string& path, const std::string& program,
