@@ -48,6 +48,10 @@ struct Mode {
   int flags;
 };
 
+void PrintTo(const Mode& m, std::ostream* out) {
+  *out << m.name;
+}
+
 const Mode kModes[] = {
     {"Kept", host::kStartKeepHandle | host::kStartHidden},
     {"Detached", 0},
