@@ -1,6 +1,7 @@
 #include "soft/damage_map.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace soft {
@@ -30,8 +31,8 @@ void DamageMap::Reset(int width, int height) {
 }
 
 // The tiles a rectangle overlaps, [c0, c1) × [r0, r1); false when it misses the buffer.
-bool DamageMap::TileRange(const ScreenRect& rect, int& c0, int& r0, int& c1, int& r1) const {
-  const ScreenRect clipped = Intersect(rect, ScreenRect{0, 0, width_, height_});
+bool DamageMap::TileRange(const Rect& rect, int& c0, int& r0, int& c1, int& r1) const {
+  const Rect clipped = Intersect(rect, Rect{0, 0, width_, height_});
   if (clipped.Empty()) return false;
   c0 = clipped.left / kTileWidth;
   r0 = clipped.top / kTileHeight;
@@ -40,7 +41,7 @@ bool DamageMap::TileRange(const ScreenRect& rect, int& c0, int& r0, int& c1, int
   return true;
 }
 
-void DamageMap::Mark(const ScreenRect& rect) {
+void DamageMap::Mark(const Rect& rect) {
   int c0, r0, c1, r1;
   if (!TileRange(rect, c0, r0, c1, r1)) return;
   const int span = c1 - c0;
@@ -66,23 +67,13 @@ void DamageMap::Mark(const ScreenRect& rect) {
   rectsValid_ = false;
 }
 
-bool DamageMap::Touches(const ScreenRect& rect) const {
-  int c0, r0, c1, r1;
-  if (!any_ || !TileRange(rect, c0, r0, c1, r1)) return false;
-  for (int r = r0; r < r1; ++r) {
-    const uint8_t* row = tiles_.data() + static_cast<size_t>(r) * columns_;
-    if (std::find(row + c0, row + c1, uint8_t{1}) != row + c1) return true;
-  }
-  return false;
-}
-
 // Greedy rectangles in tile order: from the first damaged tile not yet taken, as far right as
 // the tiles are damaged, then as far down as the whole span is. Few and large rectangles: every
 // item is drawn again once per rectangle it overlaps. Rows are searched a run at a time (most
 // tiles are undamaged), and the tiles below a new rectangle's span are never taken yet: a
 // rectangle taken before it either started in an earlier row, and then also holds the tiles
 // above them in this row, which are free, or lies wholly to its left.
-const std::vector<ScreenRect>& DamageMap::Rects() {
+const std::vector<Rect>& DamageMap::Rects() {
   if (rectsValid_) return rects_;
   rects_.clear();
   rectEndColumn_.clear();
@@ -108,9 +99,8 @@ const std::vector<ScreenRect>& DamageMap::Rects() {
       for (int below = r; below < bottom; ++below)
         std::fill_n(rectAt_.begin() + static_cast<ptrdiff_t>(below) * columns_ + c, right - c, id);
       rectEndColumn_.push_back(right);
-      rects_.push_back(ScreenRect{c * kTileWidth, r * kTileHeight,
-                                  std::min(right * kTileWidth, width_),
-                                  std::min(bottom * kTileHeight, height_)});
+      rects_.push_back(Rect{c * kTileWidth, r * kTileHeight, std::min(right * kTileWidth, width_),
+                            std::min(bottom * kTileHeight, height_)});
       c = right;
     }
   }
@@ -131,7 +121,7 @@ bool DamageMap::NewLookup() {
   return true;
 }
 
-void DamageMap::RectsUnder(const ScreenRect& bounds, std::vector<uint32_t>& ids) {
+void DamageMap::RectsUnder(const Rect& bounds, std::vector<uint32_t>& ids) {
   ids.clear();
   int c0, r0, c1, r1;
   if (!NewLookup() || !TileRange(bounds, c0, r0, c1, r1)) return;
@@ -160,8 +150,7 @@ void DamageMap::RectsUnder(const ScreenRect& bounds, std::vector<uint32_t>& ids)
 
 int64_t DamageMap::Area() {
   int64_t area = 0;
-  for (const ScreenRect& r : Rects())
-    area += static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
+  for (const Rect& r : Rects()) area += static_cast<int64_t>(r.right - r.left) * (r.bottom - r.top);
   return area;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "soft/frame_record.h"
+#include "soft/rect.h"
 
 namespace soft {
 
@@ -17,33 +17,29 @@ class DamageMap {
 
   // A map of a width × height buffer with nothing damaged.
   void Reset(int width, int height);
-  void Mark(const ScreenRect& rect);  // clipped to the buffer
-  void MarkAll() { Mark(ScreenRect{0, 0, width_, height_}); }
+  void Mark(const Rect& rect);  // clipped to the buffer
+  void MarkAll() { Mark(Rect{0, 0, width_, height_}); }
   bool Any() const { return any_; }
-  bool Touches(const ScreenRect& rect) const;
 
   // Disjoint rectangles, top to bottom, that cover exactly the damaged tiles (within the
   // buffer). Valid until the map changes.
-  const std::vector<ScreenRect>& Rects();
+  const std::vector<Rect>& Rects();
   // The pixels the rectangles cover.
   int64_t Area();
   // The ids (indices into Rects()) of the rectangles that share a pixel with `bounds`, each
   // once, in no particular order; found through the tiles under `bounds`, so that a small item
   // costs only the few tiles it covers. Valid until the map changes.
-  void RectsUnder(const ScreenRect& bounds, std::vector<uint32_t>& ids);
+  void RectsUnder(const Rect& bounds, std::vector<uint32_t>& ids);
 
  private:
-  bool Tile(int row, int column) const {
-    return tiles_[static_cast<size_t>(row) * columns_ + column] != 0;
-  }
-  bool TileRange(const ScreenRect& rect, int& c0, int& r0, int& c1, int& r1) const;
+  bool TileRange(const Rect& rect, int& c0, int& r0, int& c1, int& r1) const;
   bool NewLookup();
 
   int width_ = 0, height_ = 0, columns_ = 0, rows_ = 0;
   bool any_ = false;
   bool rectsValid_ = false;
   std::vector<uint8_t> tiles_;
-  std::vector<ScreenRect> rects_;
+  std::vector<Rect> rects_;
   std::vector<int32_t> rectAt_;     // per tile: the rectangle holding it, or kNoRect
   std::vector<int> rectEndColumn_;  // per rectangle: the tile column just right of it
   std::vector<uint32_t> seen_;      // per rectangle: the RectsUnder call that took it last

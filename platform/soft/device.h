@@ -200,16 +200,16 @@ class Device final : public com::RefCounted<IDirect3DDevice9> {
   bool IsPending(const PixelLevel* level) const;
   void ExecutePending();
   void Execute(const RecordedItem& item, const RenderTarget& target) const;
-  bool ClearsEverything(DWORD flags, const ScreenRect& area) const;
+  bool ClearsEverything(DWORD flags, const Rect& area) const;
   bool StartsWithFullClear() const;
   void RestartFrame();
   void RedrawDamage();
-  void ExecuteClipped(const RecordedItem& item, RenderTarget target, const ScreenRect& rect) const;
+  void ExecuteClipped(const RecordedItem& item, RenderTarget target, const Rect& rect) const;
   struct SpriteSetupSlot {
     uint32_t state = UINT32_MAX;  // the frame's state the setup was made for
     pipeline::SpriteTargetSetup setup;
   };
-  void RedrawSprite(const RecordedItem& item, RenderTarget target, const ScreenRect& rect,
+  void RedrawSprite(const RecordedItem& item, RenderTarget target, const Rect& rect,
                     SpriteSetupSlot& slot) const;
   void DrawSprite(const RecordedItem& item, const RenderTarget& target,
                   SpriteSetupSlot& slot) const;
@@ -266,7 +266,7 @@ class Device final : public com::RefCounted<IDirect3DDevice9> {
   PrefixSnapshot prefix_;                      // the first items of the frame, drawn whole
   uint32_t lastEqualItems_ = 0;                // the first items the last two frames had equal
   uint32_t itemsFromSnapshot_ = 0;             // by the last Present
-  std::vector<ScreenRect> changed_;            // the part of damage_ presented
+  std::vector<Rect> changed_;                  // the part of damage_ presented
 };
 
 // Clears colour and/or depth of the viewport or of rectangles within it, inside target's clip.

@@ -11,20 +11,10 @@ namespace {
 constexpr DWORD kClearFlags = D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL;
 constexpr float kDepthScale = 65535.0f;
 
-struct Area {
-  int left, top, right, bottom;  // right and bottom exclusive
-  bool Empty() const { return right <= left || bottom <= top; }
-};
-
-Area Intersect(const Area& a, const Area& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
-}
-
 // One row is filled value by value, the others are copies of it: a clear runs every frame, and
 // copying rows costs about what memset does, in every build.
 template <class T>
-void Fill(T* buffer, int pitch, const Area& area, T value) {
+void Fill(T* buffer, int pitch, const Rect& area, T value) {
   T* first = buffer + static_cast<size_t>(area.top) * pitch + area.left;
   const auto width = static_cast<size_t>(area.right - area.left);
   std::fill_n(first, width, value);
@@ -56,15 +46,13 @@ HRESULT Device::Clear(DWORD Count, CONST D3DRECT* pRects, DWORD Flags, D3DCOLOR 
 
 void ClearTarget(const RenderTarget& target, const D3DVIEWPORT9& v, DWORD count,
                  const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
-  const Area bounds =
-      Intersect(Area{0, 0, target.width, target.height},
-                Area{target.clipLeft, target.clipTop, target.clipRight, target.clipBottom});
-  const Area viewport =
-      Intersect(bounds, Area{static_cast<int>(v.X), static_cast<int>(v.Y),
+  const Rect bounds = Intersect(Rect{0, 0, target.width, target.height}, target.clip);
+  const Rect viewport =
+      Intersect(bounds, Rect{static_cast<int>(v.X), static_cast<int>(v.Y),
                              static_cast<int>(v.X + v.Width), static_cast<int>(v.Y + v.Height)});
   const bool depth = (flags & D3DCLEAR_ZBUFFER) != 0 && target.depth != nullptr;
   const auto depthValue = static_cast<uint16_t>(z * kDepthScale + 0.5f);
-  const auto clear = [&](const Area& area) {
+  const auto clear = [&](const Rect& area) {
     if (area.Empty()) return;
     if ((flags & D3DCLEAR_TARGET) != 0)
       Fill<uint32_t>(target.color, target.colorPitch, area, color);
@@ -76,7 +64,7 @@ void ClearTarget(const RenderTarget& target, const D3DVIEWPORT9& v, DWORD count,
   }
   for (DWORD i = 0; i < count; ++i) {
     const D3DRECT& r = rects[i];
-    clear(Intersect(viewport, Area{r.x1, r.y1, r.x2, r.y2}));
+    clear(Intersect(viewport, Rect{r.x1, r.y1, r.x2, r.y2}));
   }
 }
 

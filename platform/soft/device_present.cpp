@@ -27,16 +27,16 @@ bool IsEmpty(const RECT& rect) {
 
 // What changed inside the source: what the device redrew, within the bounding box of the
 // application's dirty region when it gives one.
-void ChangedParts(const RECT& source, const RGNDATA* dirty, const std::vector<ScreenRect>& redrawn,
-                  std::vector<ScreenRect>& changed) {
-  ScreenRect limit{source.left, source.top, source.right, source.bottom};
+void ChangedParts(const RECT& source, const RGNDATA* dirty, const std::vector<Rect>& redrawn,
+                  std::vector<Rect>& changed) {
+  Rect limit{source.left, source.top, source.right, source.bottom};
   if (dirty != nullptr) {
     const RECT& bound = dirty->rdh.rcBound;
-    limit = Intersect(limit, ScreenRect{bound.left, bound.top, bound.right, bound.bottom});
+    limit = Intersect(limit, Rect{bound.left, bound.top, bound.right, bound.bottom});
   }
   changed.clear();
-  for (const ScreenRect& rect : redrawn) {
-    const ScreenRect part = Intersect(rect, limit);
+  for (const Rect& rect : redrawn) {
+    const Rect part = Intersect(rect, limit);
     if (!part.Empty()) changed.push_back(part);
   }
 }

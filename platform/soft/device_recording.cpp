@@ -25,11 +25,11 @@ constexpr size_t kReservedTextures = 64;
 // A prefix of only the clear saves nothing: copying its pixels costs what clearing them does.
 constexpr uint32_t kMinPrefixItems = 2;
 
-ScreenRect Union(const ScreenRect& a, const ScreenRect& b) {
+Rect Union(const Rect& a, const Rect& b) {
   if (a.Empty()) return b;
   if (b.Empty()) return a;
-  return ScreenRect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                    std::max(a.bottom, b.bottom)};
+  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
 }
 
 uint32_t Append(std::vector<uint8_t>& bytes, const void* data, size_t size) {
@@ -104,7 +104,7 @@ void Device::RecordClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLO
     ClearTarget(RawTarget(), state_.viewport, count, rects, flags, color, z);
     return;
   }
-  const ScreenRect area = ViewportArea(state_.viewport, backBuffer_.width, backBuffer_.height);
+  const Rect area = ViewportArea(state_.viewport, backBuffer_.width, backBuffer_.height);
   if (count == 0 && ClearsEverything(flags, area)) RestartFrame();
   RecordedItem item;
   item.kind = ItemKind::kClear;
@@ -117,9 +117,8 @@ void Device::RecordClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLO
   if (count == 0) item.bounds = area;
   for (DWORD i = 0; i < count; ++i) {
     current_.clearRects.push_back(rects[i]);
-    item.bounds =
-        Union(item.bounds,
-              Intersect(area, ScreenRect{rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2}));
+    item.bounds = Union(item.bounds,
+                        Intersect(area, Rect{rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2}));
   }
   Submit(item);
 }
@@ -290,10 +289,9 @@ void Device::BeforeTextureGone(const TextureData& texture) {
   if (deferring_ && !texture.levels.empty() && IsPending(texture.levels.data())) ExecutePending();
 }
 
-bool Device::ClearsEverything(DWORD flags, const ScreenRect& area) const {
+bool Device::ClearsEverything(DWORD flags, const Rect& area) const {
   const DWORD needed = D3DCLEAR_TARGET | (depthBuffer_.empty() ? 0 : D3DCLEAR_ZBUFFER);
-  return (flags & needed) == needed &&
-         area == ScreenRect{0, 0, backBuffer_.width, backBuffer_.height};
+  return (flags & needed) == needed && area == Rect{0, 0, backBuffer_.width, backBuffer_.height};
 }
 
 // The first item clears every pixel's colour and depth: whatever the back buffer held before
@@ -325,10 +323,10 @@ void Device::RedrawDamage() {
   deferring_ = false;
   ForgetPendingTextures();
   const RenderTarget target = RawTarget();
-  const std::vector<ScreenRect>& rects = damage_.Rects();
+  const std::vector<Rect>& rects = damage_.Rects();
   const size_t first = itemsFromSnapshot_ = prefix_.Items();
   if (first > 0)
-    for (const ScreenRect& rect : rects) prefix_.Restore(target, rect);
+    for (const Rect& rect : rects) prefix_.Restore(target, rect);
   spriteSetups_.assign(rects.size(), SpriteSetupSlot{});
   SpriteSetupSlot unclipped;
   for (size_t i = first; i < current_.items.size(); ++i) {
@@ -349,12 +347,9 @@ void Device::RedrawDamage() {
 // A sprite quad inside one damaged rectangle, under the setup last made there for its state:
 // a run of quads under one state (a scroller's glyph columns) has it worked out once per
 // rectangle. The rectangle alone clips it: the quad writes nothing outside its bounds anyway.
-void Device::RedrawSprite(const RecordedItem& item, RenderTarget target, const ScreenRect& rect,
+void Device::RedrawSprite(const RecordedItem& item, RenderTarget target, const Rect& rect,
                           SpriteSetupSlot& slot) const {
-  target.clipLeft = rect.left;
-  target.clipTop = rect.top;
-  target.clipRight = rect.right;
-  target.clipBottom = rect.bottom;
+  target.clip = rect;
   DrawSprite(item, target, slot);
 }
 
@@ -369,14 +364,10 @@ void Device::DrawSprite(const RecordedItem& item, const RenderTarget& target,
   pipeline::DrawSpriteQuad(slot.setup, state, target, item.quad);
 }
 
-void Device::ExecuteClipped(const RecordedItem& item, RenderTarget target,
-                            const ScreenRect& rect) const {
-  const ScreenRect clip = Intersect(rect, item.bounds);
+void Device::ExecuteClipped(const RecordedItem& item, RenderTarget target, const Rect& rect) const {
+  const Rect clip = Intersect(rect, item.bounds);
   if (clip.Empty()) return;
-  target.clipLeft = clip.left;
-  target.clipTop = clip.top;
-  target.clipRight = clip.right;
-  target.clipBottom = clip.bottom;
+  target.clip = clip;
   Execute(item, target);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "soft/pixel_storage.h"
+#include "soft/rect.h"
 
 namespace soft {
 
@@ -42,8 +43,8 @@ struct TextureData {
 
 // Where drawing lands: the back buffer (X8R8G8B8) and the depth buffer (D16: 0 nearest,
 // 65535 farthest). Pitches are in elements, not bytes. Drawing touches only the pixels inside
-// the clip rectangle [clipLeft, clipRight) × [clipTop, clipBottom), each exactly as it would
-// without the clip (the device redraws damaged parts of a frame through it).
+// the clip rectangle, each exactly as it would without the clip (the device redraws damaged parts
+// of a frame through it).
 struct RenderTarget {
   uint32_t* color = nullptr;
   int colorPitch = 0;
@@ -51,10 +52,7 @@ struct RenderTarget {
   int depthPitch = 0;
   int width = 0;
   int height = 0;
-  int clipLeft = 0;
-  int clipTop = 0;
-  int clipRight = INT32_MAX;
-  int clipBottom = INT32_MAX;
+  Rect clip{0, 0, INT32_MAX, INT32_MAX};
 };
 
 struct LightSlot {

@@ -33,13 +33,13 @@ struct Box {
     bottom = std::max(bottom, y);
   }
 
-  ScreenRect Within(const ScreenRect& area) const {
+  Rect Within(const Rect& area) const {
     if (!valid) return area;
-    if (left > right) return ScreenRect{area.left, area.top, area.left, area.top};
+    if (left > right) return Rect{area.left, area.top, area.left, area.top};
     // Within ±(kMaxPosition + kMargin): inside int's range.
-    const ScreenRect box{pipeline::FloorToInt(left - kMargin), pipeline::FloorToInt(top - kMargin),
-                         pipeline::FloorToInt(right + kMargin) + 1,
-                         pipeline::FloorToInt(bottom + kMargin) + 1};
+    const Rect box{pipeline::FloorToInt(left - kMargin), pipeline::FloorToInt(top - kMargin),
+                   pipeline::FloorToInt(right + kMargin) + 1,
+                   pipeline::FloorToInt(bottom + kMargin) + 1};
     return Intersect(box, area);
   }
 };
@@ -112,17 +112,17 @@ class VertexPlacer {
 
 }  // namespace
 
-ScreenRect ViewportArea(const D3DVIEWPORT9& v, int width, int height) {
+Rect ViewportArea(const D3DVIEWPORT9& v, int width, int height) {
   const int64_t x0 = std::min<int64_t>(v.X, width);
   const int64_t y0 = std::min<int64_t>(v.Y, height);
-  return ScreenRect{static_cast<int>(x0), static_cast<int>(y0),
-                    static_cast<int>(std::min<int64_t>(x0 + v.Width, width)),
-                    static_cast<int>(std::min<int64_t>(y0 + v.Height, height))};
+  return Rect{static_cast<int>(x0), static_cast<int>(y0),
+              static_cast<int>(std::min<int64_t>(x0 + v.Width, width)),
+              static_cast<int>(std::min<int64_t>(y0 + v.Height, height))};
 }
 
-ScreenRect DrawBounds(const DeviceState& state, int width, int height, const VertexInput& vertices,
-                      INT baseVertex, const IndexInput* indices, UINT first, UINT count) {
-  const ScreenRect area = ViewportArea(state.viewport, width, height);
+Rect DrawBounds(const DeviceState& state, int width, int height, const VertexInput& vertices,
+                INT baseVertex, const IndexInput* indices, UINT first, UINT count) {
+  const Rect area = ViewportArea(state.viewport, width, height);
   const VertexPlacer placer(state, vertices);
   if (!placer.Known()) return area;
   Box box;
@@ -136,8 +136,8 @@ ScreenRect DrawBounds(const DeviceState& state, int width, int height, const Ver
   return box.Within(area);
 }
 
-ScreenRect SpriteBounds(const DeviceState& state, int width, int height, const SpriteQuad& quad) {
-  const ScreenRect area = ViewportArea(state.viewport, width, height);
+Rect SpriteBounds(const DeviceState& state, int width, int height, const SpriteQuad& quad) {
+  const Rect area = ViewportArea(state.viewport, width, height);
   const double w = static_cast<double>(quad.source.right) - quad.source.left;
   const double h = static_cast<double>(quad.source.bottom) - quad.source.top;
   Box box;

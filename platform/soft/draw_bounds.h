@@ -5,18 +5,18 @@
 #pragma once
 
 #include "soft/device_state.h"
-#include "soft/frame_record.h"
 #include "soft/index_reading.h"
+#include "soft/rect.h"
 
 namespace soft {
 
 // The pixels drawing may touch at all: the viewport within a width × height buffer.
-ScreenRect ViewportArea(const D3DVIEWPORT9& viewport, int width, int height);
+Rect ViewportArea(const D3DVIEWPORT9& viewport, int width, int height);
 
 // Vertices first + k·step for k < count (indices, when given, pick them instead).
-ScreenRect DrawBounds(const DeviceState& state, int width, int height, const VertexInput& vertices,
-                      INT baseVertex, const IndexInput* indices, UINT first, UINT count);
+Rect DrawBounds(const DeviceState& state, int width, int height, const VertexInput& vertices,
+                INT baseVertex, const IndexInput* indices, UINT first, UINT count);
 
-ScreenRect SpriteBounds(const DeviceState& state, int width, int height, const SpriteQuad& quad);
+Rect SpriteBounds(const DeviceState& state, int width, int height, const SpriteQuad& quad);
 
 }  // namespace soft

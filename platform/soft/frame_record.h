@@ -18,18 +18,6 @@
 
 namespace soft {
 
-// Pixels [left, right) × [top, bottom).
-struct ScreenRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool Empty() const { return right <= left || bottom <= top; }
-  bool operator==(const ScreenRect&) const = default;
-};
-
-inline ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
-  return ScreenRect{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                    std::min(a.bottom, b.bottom)};
-}
-
 // A texture as a draw read it: which one, and which contents.
 struct TextureStamp {
   uint64_t id = 0;
@@ -52,7 +40,7 @@ enum class ItemKind : uint8_t { kClear, kDraw, kDrawIndexed, kSprite };
 struct RecordedItem {
   ItemKind kind = ItemKind::kClear;
   uint32_t state = 0;  // index into the frame's states
-  ScreenRect bounds;   // every pixel the item may write lies inside
+  Rect bounds;         // every pixel the item may write lies inside
   // kClear: the rectangles (none: the viewport) are clearRects[first, first + count).
   DWORD flags = 0;
   D3DCOLOR color = 0;

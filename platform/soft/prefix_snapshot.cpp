@@ -9,7 +9,7 @@ namespace {
 
 // Rows of a rectangle, a page apart: the lines two rows ahead are asked for, as the clear does.
 template <class T>
-void CopyRows(const T* from, T* to, int pitch, const ScreenRect& rect) {
+void CopyRows(const T* from, T* to, int pitch, const Rect& rect) {
   const auto width = static_cast<size_t>(rect.right - rect.left);
   const auto bytes = static_cast<ptrdiff_t>(width * sizeof(T));
   const size_t first = static_cast<size_t>(rect.top) * pitch + rect.left;
@@ -49,8 +49,8 @@ bool PrefixSnapshot::Fits(const RenderTarget& target) const {
          (!hasDepth_ || target.depthPitch == width_);
 }
 
-void PrefixSnapshot::Restore(const RenderTarget& target, const ScreenRect& rect) const {
-  const ScreenRect inside = Intersect(rect, ScreenRect{0, 0, width_, height_});
+void PrefixSnapshot::Restore(const RenderTarget& target, const Rect& rect) const {
+  const Rect inside = Intersect(rect, Rect{0, 0, width_, height_});
   if (inside.Empty()) return;
   CopyRows(colour_.data(), target.color, width_, inside);
   if (hasDepth_) CopyRows(depth_.data(), target.depth, width_, inside);

@@ -25,7 +25,7 @@ class PrefixSnapshot {
   // Whether the pixels are for a target of this size, with depth or without.
   bool Fits(const RenderTarget& target) const;
   // Copies the snapshot's colour and depth inside `rect` into the target.
-  void Restore(const RenderTarget& target, const ScreenRect& rect) const;
+  void Restore(const RenderTarget& target, const Rect& rect) const;
 
  private:
   uint32_t items_ = 0;

@@ -68,7 +68,7 @@ bool Presenter::Continues(const Placement& now) const {
 // Each changed rectangle of the source goes once into the window's surface, at its place in
 // the target, and is the part of the window updated.
 bool Presenter::CopyUnscaled(const PixelLevel& image, SDL_Surface* surface, const Placement& now,
-                             const std::vector<ScreenRect>& changed, bool whole) {
+                             const std::vector<Rect>& changed, bool whole) {
   const SDL_Rect& source = now.source;
   const int dx = now.target.x - source.x, dy = now.target.y - source.y;
   const SDL_Rect window{0, 0, surface->w, surface->h};
@@ -106,7 +106,7 @@ bool Presenter::CopyUnscaled(const PixelLevel& image, SDL_Surface* surface, cons
     }
     copy(source);
   } else {
-    for (const ScreenRect& part : changed)
+    for (const Rect& part : changed)
       copy(SDL_Rect{part.left, part.top, part.right - part.left, part.bottom - part.top});
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -128,7 +128,7 @@ bool Presenter::CopyScaled(const PixelLevel& image, SDL_Surface* surface, const 
 }
 
 bool Presenter::Show(const PixelLevel& image, const SDL_Rect& source,
-                     const std::vector<ScreenRect>& changed, const SDL_Rect* destination,
+                     const std::vector<Rect>& changed, const SDL_Rect* destination,
                      bool waitForRetrace) {
   if (lost_ || !WindowAlive()) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(window_);

@@ -13,7 +13,7 @@
 
 #include "soft/device_state.h"
 #include "soft/frame_pacer.h"
-#include "soft/frame_record.h"
+#include "soft/rect.h"
 
 namespace soft {
 
@@ -31,7 +31,7 @@ class Presenter {
   // scaled if the sizes differ. When the window shows this image's previous version (its
   // version one less) through the same rectangles, only `changed` travels again. Waits for
   // the next refresh when asked to. False when the presentation failed: the device is lost.
-  bool Show(const PixelLevel& image, const SDL_Rect& source, const std::vector<ScreenRect>& changed,
+  bool Show(const PixelLevel& image, const SDL_Rect& source, const std::vector<Rect>& changed,
             const SDL_Rect* destination, bool waitForRetrace);
 
   bool IsLost() const { return lost_; }
@@ -57,7 +57,7 @@ class Presenter {
 
   bool Continues(const Placement& now) const;
   bool CopyUnscaled(const PixelLevel& image, SDL_Surface* surface, const Placement& now,
-                    const std::vector<ScreenRect>& changed, bool whole);
+                    const std::vector<Rect>& changed, bool whole);
   bool CopyScaled(const PixelLevel& image, SDL_Surface* surface, const Placement& now);
   int RefreshRate() const;
 

@@ -103,7 +103,7 @@ void DrawScreenLine(const DrawContext& ctx, const ScreenVertex& a, const ScreenV
 }
 
 void DrawScreenPoint(const DrawContext& ctx, const ScreenVertex& v, const float* flatColours) {
-  const PixelRect& s = ctx.viewport.scissor;
+  const Rect& s = ctx.viewport.scissor;
   if (!(std::fabs(v.x) < 1e9f) || !(std::fabs(v.y) < 1e9f)) return;
   const int px = RoundToPixel(v.x);
   const int py = RoundToPixel(v.y);

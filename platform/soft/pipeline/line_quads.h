@@ -40,8 +40,8 @@ inline __m128i PixelOffsets(__m128i x, __m128i y, __m128i pitch) {
 
 // Calls quad(const LineQuad&) for the pixels RasterizeLine visits, in the same order.
 template <typename QuadFn>
-void RasterizeLineQuads(float x0, float y0, float x1, float y1, const PixelRect& scissor,
-                        bool lastPixel, QuadFn&& quad) {
+void RasterizeLineQuads(float x0, float y0, float x1, float y1, const Rect& scissor, bool lastPixel,
+                        QuadFn&& quad) {
   LineWalk w;
   if (!SetupLine(x0, y0, x1, y1, scissor, lastPixel, w)) return;
   const Doubles4 major0 = Broadcast(w.major0), dMajor = Broadcast(w.dMajor);

@@ -36,8 +36,7 @@ struct LineWalk {
 // False when the line has no pixel to visit (non-finite or far-out ends, empty scissor). Always
 // inlined: see Blend in pixel_ops.h.
 [[gnu::always_inline]] inline bool SetupLine(float x0, float y0, float x1, float y1,
-                                             const PixelRect& scissor, bool lastPixel,
-                                             LineWalk& w) {
+                                             const Rect& scissor, bool lastPixel, LineWalk& w) {
   constexpr double kMaxCoordinate = double{1 << 20};
   const float coords[] = {x0, y0, x1, y1};
   for (float c : coords) {
@@ -69,7 +68,7 @@ struct LineWalk {
 // The pixels do not depend on the direction the line is drawn in; without lastPixel the end
 // point's own pixel is left out (D3DRS_LASTPIXEL FALSE).
 template <typename PixelFn>
-void RasterizeLine(float x0, float y0, float x1, float y1, const PixelRect& scissor, bool lastPixel,
+void RasterizeLine(float x0, float y0, float x1, float y1, const Rect& scissor, bool lastPixel,
                    PixelFn&& pixel) {
   LineWalk w;
   if (!SetupLine(x0, y0, x1, y1, scissor, lastPixel, w)) return;

@@ -2,18 +2,12 @@
 // stored as raw DWORDs (floats by their bits), indexed by their Direct3D enumeration values.
 #pragma once
 
-#include <bit>
-
 #include "soft/device_state.h"
 
 namespace soft::pipeline {
 
 inline DWORD RenderState(const DeviceState& s, D3DRENDERSTATETYPE type) {
   return s.renderStates[static_cast<size_t>(type) % kRenderStateCount];
-}
-
-inline float RenderStateFloat(const DeviceState& s, D3DRENDERSTATETYPE type) {
-  return std::bit_cast<float>(RenderState(s, type));
 }
 
 inline bool RenderStateOn(const DeviceState& s, D3DRENDERSTATETYPE type) {

@@ -27,7 +27,7 @@ struct QuadSetup {
   const PixelLevel* level = nullptr;
   int64_t left = 0, top = 0, width = 0, height = 0;  // the source rectangle
   SpriteSpanContext span;
-  PixelRect scissor;
+  Rect scissor;
 };
 
 bool IsWhole(double v) {

@@ -12,7 +12,7 @@ namespace soft::pipeline {
 // What every quad drawn under one state into one target shares, worked out once for a run of
 // them: the pixels they may touch and the pixel operations. Valid while neither changes.
 struct SpriteTargetSetup {
-  PixelRect scissor;
+  Rect scissor;
   PixelOps ops;
 };
 

@@ -33,7 +33,7 @@ struct Box {
   double x[2], y[2];
 };
 
-Box NeighbourBox(const float xs[3], const float ys[3], const PixelRect& scissor) {
+Box NeighbourBox(const float xs[3], const float ys[3], const Rect& scissor) {
   const auto [minX, maxX] = std::minmax({xs[0], xs[1], xs[2]});
   const auto [minY, maxY] = std::minmax({ys[0], ys[1], ys[2]});
   const double left = std::max<double>(std::floor(minX), scissor.left);

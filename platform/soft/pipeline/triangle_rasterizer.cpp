@@ -27,7 +27,7 @@ bool Snap(float v, int64_t& out) {
 
 }  // namespace
 
-bool SetupTriangle(const float x[3], const float y[3], const PixelRect& scissor, TriangleEdges& e) {
+bool SetupTriangle(const float x[3], const float y[3], const Rect& scissor, TriangleEdges& e) {
   if (scissor.Empty()) return false;
   int64_t vx[3], vy[3];
   for (int i = 0; i < 3; ++i) {

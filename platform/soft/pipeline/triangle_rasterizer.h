@@ -42,12 +42,11 @@ struct TriangleEdges {
 
 // False when nothing can be drawn (degenerate, non-finite, or no row inside the scissor).
 // The walks start at row `top`.
-bool SetupTriangle(const float x[3], const float y[3], const PixelRect& scissor,
-                   TriangleEdges& edges);
+bool SetupTriangle(const float x[3], const float y[3], const Rect& scissor, TriangleEdges& edges);
 
 // The covered pixels of the walks' current row, [begin, end) within the scissor (begin ≥ end
 // when none); then moves the walks on to the next row.
-inline void NextRowSpan(TriangleEdges& e, const PixelRect& scissor, int& begin, int& end) {
+inline void NextRowSpan(TriangleEdges& e, const Rect& scissor, int& begin, int& end) {
   int64_t lo = scissor.left;
   int64_t hi = scissor.right - 1;
   for (EdgeWalk& w : e.walk) {
@@ -70,8 +69,7 @@ inline void NextRowSpan(TriangleEdges& e, const PixelRect& scissor, int& begin, 
 
 // Calls span(py, begin, end) for each row with covered pixels.
 template <typename SpanFn>
-void RasterizeTriangle(const float x[3], const float y[3], const PixelRect& scissor,
-                       SpanFn&& span) {
+void RasterizeTriangle(const float x[3], const float y[3], const Rect& scissor, SpanFn&& span) {
   TriangleEdges edges;
   if (!SetupTriangle(x, y, scissor, edges)) return;
   for (int py = edges.top; py <= edges.bottom; ++py) {

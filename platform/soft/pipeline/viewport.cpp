@@ -33,10 +33,7 @@ Viewport MakeViewport(const DeviceState& state, const RenderTarget& target) {
   vp.scissor = {ClampToInt(x0, 0, width), ClampToInt(y0, 0, height), ClampToInt(x1, 0, width),
                 ClampToInt(y1, 0, height)};
   // The target's clip narrows the pixels touched, never the mapping onto them.
-  vp.scissor.left = std::max(vp.scissor.left, target.clipLeft);
-  vp.scissor.top = std::max(vp.scissor.top, target.clipTop);
-  vp.scissor.right = std::min(vp.scissor.right, target.clipRight);
-  vp.scissor.bottom = std::min(vp.scissor.bottom, target.clipBottom);
+  vp.scissor = Intersect(vp.scissor, target.clip);
   if (target.color == nullptr) vp.scissor = {};
   return vp;
 }

@@ -7,15 +7,9 @@
 
 namespace soft::pipeline {
 
-// Pixels [left, right) × [top, bottom); empty when right ≤ left or bottom ≤ top.
-struct PixelRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool Empty() const { return right <= left || bottom <= top; }
-};
-
 struct Viewport {
   float x = 0, y = 0, width = 0, height = 0, minZ = 0, maxZ = 1;
-  PixelRect scissor;
+  Rect scissor;
 };
 
 Viewport MakeViewport(const DeviceState& state, const RenderTarget& target);
