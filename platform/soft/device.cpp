@@ -32,8 +32,7 @@ Device::Device(IDirect3D9* direct3d, HWND focusWindow, DWORD behaviorFlags)
   direct3d_->AddRef();
   // Drawing everything every frame, for comparison and measurement.
   const char* fullRedraw = std::getenv("ZANTOLO_FULL_REDRAW");
-  tracking_ = fullRedraw == nullptr || std::strcmp(fullRedraw, "1") != 0;
-  deferring_ = tracking_;
+  recorder_.SetTracking(fullRedraw == nullptr || std::strcmp(fullRedraw, "1") != 0);
 }
 
 Device::~Device() {
@@ -113,6 +112,16 @@ HRESULT Device::EvictManagedResources() {
 RenderTarget Device::Target() {
   BeforeBackBufferAccess(true);
   return RawTarget();
+}
+
+// What is written there belongs to no record, in this frame or the next.
+void Device::BeforeBackBufferAccess(bool write) {
+  if (!write) {
+    recorder_.BeforeBackBufferRead();
+    return;
+  }
+  recorder_.BeforeBackBufferWrite();
+  ++backBuffer_.version;
 }
 
 RenderTarget Device::RawTarget() {

@@ -1,6 +1,8 @@
 // The software Direct3D 9 device: its state (a DeviceState the pipeline draws from), the back
 // buffer and 16-bit depth buffer it owns, the resources bound to it, presentation through the
-// window's presenter, loss and Reset. The methods are spread over device_*.cpp by concern.
+// window's presenter, loss and Reset. The methods are spread over device_*.cpp by concern; what
+// is drawn goes through the frame recorder (frame_recorder.h), which draws it, at the latest
+// by Present, only where the frame differs from the last.
 #pragma once
 
 #include <d3d9.h>
@@ -13,12 +15,9 @@
 #include <vector>
 
 #include "com/com_object.h"
-#include "soft/damage_map.h"
 #include "soft/device_state.h"
-#include "soft/frame_record.h"
+#include "soft/frame_recorder.h"
 #include "soft/loss_schedule.h"
-#include "soft/pipeline/sprite_quad.h"
-#include "soft/prefix_snapshot.h"
 
 struct SDL_Window;
 
@@ -148,17 +147,11 @@ class Device final : public com::RefCounted<IDirect3DDevice9> {
   const std::vector<std::string>& JournalEntries() const { return journal_; }
   void ForceLoss(int presentations);
 
-  // Damage tracking (device_recording.cpp): the frame's drawing is recorded and deferred until
-  // Present, then redrawn only where it differs from the previous frame's. Whatever reads or
-  // writes what a deferred draw would have touched or read calls in first.
-  void SetDamageTracking(bool on);
-  bool DamageTracking() const { return tracking_; }
-  int64_t RedrawnArea() { return damage_.Area(); }
-  uint32_t ItemsFromSnapshot() const { return itemsFromSnapshot_; }
+  // Damage tracking: whatever reads or writes what a deferred draw would have touched or read
+  // calls in first, the back buffer's surface through BeforeBackBufferAccess.
+  FrameRecorder& Recorder() { return recorder_; }
   void DrawSprites(const SpriteQuad* quads, UINT count);
   void BeforeBackBufferAccess(bool write);
-  void BeforeTextureWrite(const PixelLevel* level);
-  void BeforeTextureGone(const TextureData& texture);
 
   // Resources in D3DPOOL_DEFAULT keep Reset from succeeding while they live.
   void AddDefaultPoolResource() { ++defaultPoolResources_; }
@@ -182,44 +175,8 @@ class Device final : public com::RefCounted<IDirect3DDevice9> {
   // device_draw.cpp
   HRESULT CheckDraw(D3DPRIMITIVETYPE type) const;
 
-  // device_recording.cpp
+  // device.cpp: the back buffer and depth buffer as the pipeline draws into them.
   RenderTarget RawTarget();
-  void RecordClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z);
-  void RecordDraw(D3DPRIMITIVETYPE type, const VertexInput& vertices, UINT startVertex,
-                  UINT primitiveCount);
-  void RecordIndexedDraw(D3DPRIMITIVETYPE type, const VertexInput& vertices, INT baseVertex,
-                         const IndexInput& indices, UINT startIndex, UINT primitiveCount);
-  bool Recording() const;
-  uint32_t SnapshotState();
-  void Submit(const RecordedItem& item);
-  void NotePendingTexture(const TextureData* texture);
-  // The bound textures as pending, unless these same ones were noted since the list was last
-  // emptied: every draw of a frame notes them, and they seldom change between draws.
-  void NoteBoundTextures();
-  void ForgetPendingTextures();
-  bool IsPending(const PixelLevel* level) const;
-  void ExecutePending();
-  void Execute(const RecordedItem& item, const RenderTarget& target) const;
-  bool ClearsEverything(DWORD flags, const Rect& area) const;
-  bool StartsWithFullClear() const;
-  void RestartFrame();
-  void RedrawDamage();
-  void ExecuteClipped(const RecordedItem& item, RenderTarget target, const Rect& rect) const;
-  struct SpriteSetupSlot {
-    uint32_t state = UINT32_MAX;  // the frame's state the setup was made for
-    pipeline::SpriteTargetSetup setup;
-  };
-  void RedrawSprite(const RecordedItem& item, RenderTarget target, const Rect& rect,
-                    SpriteSetupSlot& slot) const;
-  void DrawSprite(const RecordedItem& item, const RenderTarget& target,
-                  SpriteSetupSlot& slot) const;
-  void ExecuteInRun(const RecordedItem& item, const RenderTarget& target,
-                    SpriteSetupSlot& sprites) const;
-  void UpdatePrefix(uint32_t equalItems);
-  void DropPrefix();
-  // Draws what is still deferred and works out what the window must show again (damage_).
-  void ResolveFrame();
-  void DiscardRecording();
 
   IDirect3D9* direct3d_;
   HWND focusWindow_;
@@ -233,7 +190,6 @@ class Device final : public com::RefCounted<IDirect3DDevice9> {
   std::unique_ptr<Surface> backBufferSurface_;
 
   DeviceState state_;
-  StateChanges stateChanges_;                   // what was set in state_ since its last snapshot
   std::map<DWORD, D3DMATRIX> otherTransforms_;  // texture matrices and the further world matrices
   std::array<IDirect3DBaseTexture9*, kSamplerCount> textures_{};
   VertexBuffer* stream_ = nullptr;
@@ -250,23 +206,8 @@ class Device final : public com::RefCounted<IDirect3DDevice9> {
   bool journalOn_ = false;
   std::vector<std::string> journal_;
 
-  bool tracking_ = true;
-  bool deferring_ = true;  // nothing of current_ has been drawn yet
-  bool redrawAll_ = true;  // previous_ does not describe what the back buffer holds
-  bool fullNext_ = false;  // nor will current_, once drawn
-  RecordedFrame previous_;
-  RecordedFrame current_;
-  std::vector<const TextureData*> pendingTextures_;             // read by deferred items
-  std::array<const TextureData*, kSamplerCount> notedBound_{};  // all in pendingTextures_
-  const TextureData* lastNoted_ = nullptr;                      // in pendingTextures_ too
-  DamageMap damage_;
-  std::vector<uint32_t> rectIds_;              // the damaged rectangles under one item
-  std::vector<SpriteSetupSlot> spriteSetups_;  // per damaged rectangle, while redrawing
-  std::vector<uint8_t> changedItems_;          // per item of current_: its bounds are damage
-  PrefixSnapshot prefix_;                      // the first items of the frame, drawn whole
-  uint32_t lastEqualItems_ = 0;                // the first items the last two frames had equal
-  uint32_t itemsFromSnapshot_ = 0;             // by the last Present
-  std::vector<Rect> changed_;                  // the part of damage_ presented
+  FrameRecorder recorder_;
+  std::vector<Rect> changed_;  // the part of the recorder's damage presented
 };
 
 // Clears colour and/or depth of the viewport or of rectangles within it, inside target's clip.

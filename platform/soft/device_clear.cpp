@@ -40,7 +40,8 @@ HRESULT Device::Clear(DWORD Count, CONST D3DRECT* pRects, DWORD Flags, D3DCOLOR 
     return D3DERR_INVALIDCALL;
   }
   if (depth && !(Z >= 0.0f && Z <= 1.0f)) return D3DERR_INVALIDCALL;
-  RecordClear(Count, pRects, Flags, Color, Z);
+  if (!recorder_.RecordClear(state_, Count, pRects, Flags, Color, Z))
+    ClearTarget(RawTarget(), state_.viewport, Count, pRects, Flags, Color, Z);
   return D3D_OK;
 }
 

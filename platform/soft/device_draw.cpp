@@ -46,7 +46,8 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE PrimitiveType, UINT StartVertex,
     return D3DERR_INVALIDCALL;
   }
   const VertexInput vertices{storage.Bytes() + streamOffset_, streamStride_, state_.fvf, available};
-  RecordDraw(PrimitiveType, vertices, StartVertex, PrimitiveCount);
+  if (!recorder_.RecordDraw(state_, PrimitiveType, vertices, StartVertex, PrimitiveCount))
+    soft::DrawPrimitive(state_, RawTarget(), PrimitiveType, vertices, StartVertex, PrimitiveCount);
   return D3D_OK;
 }
 
@@ -66,7 +67,10 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE PrimitiveType, INT BaseVer
   // Indices that point past the vertices draw nothing; the pipeline checks each one.
   const VertexInput vertices{storage.Bytes() + streamOffset_, streamStride_, state_.fvf, available};
   const IndexInput indices{indexStorage.Bytes(), indices_->Is32Bit(), indexCount};
-  RecordIndexedDraw(PrimitiveType, vertices, BaseVertexIndex, indices, startIndex, primCount);
+  if (!recorder_.RecordIndexedDraw(state_, PrimitiveType, vertices, BaseVertexIndex, indices,
+                                   startIndex, primCount))
+    soft::DrawIndexedPrimitive(state_, RawTarget(), PrimitiveType, vertices, BaseVertexIndex,
+                               indices, startIndex, primCount);
   return D3D_OK;
 }
 
@@ -80,7 +84,8 @@ HRESULT Device::DrawPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT PrimitiveCo
   const auto count = static_cast<UINT>(ElementsForPrimitives(PrimitiveType, PrimitiveCount));
   const VertexInput vertices{static_cast<const uint8_t*>(pVertexStreamZeroData),
                              VertexStreamZeroStride, state_.fvf, count};
-  RecordDraw(PrimitiveType, vertices, 0, PrimitiveCount);
+  if (!recorder_.RecordDraw(state_, PrimitiveType, vertices, 0, PrimitiveCount))
+    soft::DrawPrimitive(state_, RawTarget(), PrimitiveType, vertices, 0, PrimitiveCount);
   return D3D_OK;
 }
 
@@ -102,8 +107,16 @@ HRESULT Device::DrawIndexedPrimitiveUP(D3DPRIMITIVETYPE PrimitiveType, UINT MinV
                              VertexStreamZeroStride, state_.fvf, MinVertexIndex + NumVertices};
   const IndexInput indices{pIndexData, IndexDataFormat == D3DFMT_INDEX32,
                            static_cast<UINT>(ElementsForPrimitives(PrimitiveType, PrimitiveCount))};
-  RecordIndexedDraw(PrimitiveType, vertices, 0, indices, 0, PrimitiveCount);
+  if (!recorder_.RecordIndexedDraw(state_, PrimitiveType, vertices, 0, indices, 0, PrimitiveCount))
+    soft::DrawIndexedPrimitive(state_, RawTarget(), PrimitiveType, vertices, 0, indices, 0,
+                               PrimitiveCount);
   return D3D_OK;
+}
+
+void Device::DrawSprites(const SpriteQuad* quads, UINT count) {
+  if (count == 0 || recorder_.RecordSprites(state_, quads, count)) return;
+  const RenderTarget target = RawTarget();
+  for (UINT i = 0; i < count; ++i) DrawSpriteQuad(state_, target, quads[i]);
 }
 
 }  // namespace soft

@@ -30,7 +30,7 @@ D3DLIGHT9 DefaultLight() {
 HRESULT Device::SetMaterial(CONST D3DMATERIAL9* pMaterial) {
   if (pMaterial == nullptr) return D3DERR_INVALIDCALL;
   state_.material = *pMaterial;
-  stateChanges_.SetOther();
+  recorder_.NoteStateSet();
   return D3D_OK;
 }
 
@@ -47,7 +47,7 @@ HRESULT Device::SetLight(DWORD Index, CONST D3DLIGHT9* pLight) {
   }
   if (state_.lights.size() <= Index) state_.lights.resize(Index + 1);
   state_.lights[Index].light = *pLight;
-  stateChanges_.SetOther();
+  recorder_.NoteStateSet();
   return D3D_OK;
 }
 
@@ -65,7 +65,7 @@ HRESULT Device::LightEnable(DWORD Index, BOOL Enable) {
   LightSlot& slot = state_.lights[Index];
   if (!IsSet(slot)) slot.light = DefaultLight();
   slot.enabled = Enable != FALSE;
-  stateChanges_.SetOther();
+  recorder_.NoteStateSet();
   return D3D_OK;
 }
 

@@ -48,7 +48,8 @@ HRESULT Device::Present(CONST RECT* pSourceRect, CONST RECT* pDestRect, HWND hDe
   // Presenting runs every frame and allocates nothing unless someone reads the journal.
   if (journalOn_)
     AddJournal("Present src=" + Describe(pSourceRect) + " dst=" + Describe(pDestRect));
-  ResolveFrame();
+  recorder_.Resolve();
+  ++backBuffer_.version;
   if (scheduledLoss_.afterPresentations > 0 && --scheduledLoss_.afterPresentations == 0)
     ForceLoss(scheduledLoss_.presentations);
   if (loss_ != Loss::kNone) {
@@ -76,7 +77,7 @@ HRESULT Device::Present(CONST RECT* pSourceRect, CONST RECT* pDestRect, HWND hDe
   SDL_Rect destination{};
   if (pDestRect != nullptr) destination = ToSdl(*pDestRect);
   const bool wait = parameters_.PresentationInterval != D3DPRESENT_INTERVAL_IMMEDIATE;
-  ChangedParts(source, pDirtyRegion, damage_.Rects(), changed_);
+  ChangedParts(source, pDirtyRegion, recorder_.Damage(), changed_);
   if (!presenter->Show(backBuffer_, ToSdl(source), changed_,
                        pDestRect != nullptr ? &destination : nullptr, wait)) {
     LoseDevice();

@@ -91,7 +91,7 @@ void Device::UnbindAll() {
 
 void Device::RestoreDefaultState() {
   ResetToDefaults(state_, !depthBuffer_.empty(), backBuffer_.width, backBuffer_.height);
-  stateChanges_.SetAll();
+  recorder_.NoteStateSet();
   otherTransforms_.clear();
 }
 

@@ -27,7 +27,7 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
   // its blend factors for every request, mostly to what they were.
   if (state_.renderStates[State] == Value) return D3D_OK;
   state_.renderStates[State] = Value;
-  stateChanges_.Set(StateChanges::Kind::kRender, 0, State);
+  recorder_.NoteStateSet();
   return D3D_OK;
 }
 
@@ -41,7 +41,7 @@ HRESULT Device::SetSamplerState(DWORD Sampler, D3DSAMPLERSTATETYPE Type, DWORD V
   if (!IsSamplerState(Sampler, Type)) return D3DERR_INVALIDCALL;
   if (state_.samplerStates[Sampler][Type] == Value) return D3D_OK;
   state_.samplerStates[Sampler][Type] = Value;
-  stateChanges_.Set(StateChanges::Kind::kSampler, Sampler, Type);
+  recorder_.NoteStateSet();
   return D3D_OK;
 }
 
@@ -55,7 +55,7 @@ HRESULT Device::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
   if (!IsStageState(Stage, Type)) return D3DERR_INVALIDCALL;
   if (state_.stageStates[Stage][Type] == Value) return D3D_OK;
   state_.stageStates[Stage][Type] = Value;
-  stateChanges_.Set(StateChanges::Kind::kStage, Stage, Type);
+  recorder_.NoteStateSet();
   return D3D_OK;
 }
 
@@ -67,7 +67,7 @@ HRESULT Device::GetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
 
 HRESULT Device::SetFVF(DWORD FVF) {
   state_.fvf = FVF;
-  stateChanges_.SetOther();
+  recorder_.NoteStateSet();
   return D3D_OK;
 }
 

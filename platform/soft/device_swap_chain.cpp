@@ -92,7 +92,8 @@ HRESULT Device::BuildSwapChain(const D3DPRESENT_PARAMETERS& parameters) {
   const bool lockable = (parameters.Flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) != 0;
   backBufferSurface_ = std::make_unique<Surface>(this, this, &backBuffer_, desc, lockable);
   parameters_ = parameters;
-  DiscardRecording();
+  recorder_.Attach(RawTarget());
+  backBuffer_.version += 2;
   return D3D_OK;
 }
 

@@ -31,15 +31,15 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State, CONST D3DMATRIX* pMatr
   switch (static_cast<DWORD>(State)) {
     case kFirstWorld:
       state_.world = *pMatrix;
-      stateChanges_.SetOther();
+      recorder_.NoteStateSet();
       break;
     case D3DTS_VIEW:
       state_.view = *pMatrix;
-      stateChanges_.SetOther();
+      recorder_.NoteStateSet();
       break;
     case D3DTS_PROJECTION:
       state_.projection = *pMatrix;
-      stateChanges_.SetOther();
+      recorder_.NoteStateSet();
       break;
     default:
       otherTransforms_[State] = *pMatrix;
@@ -78,7 +78,7 @@ HRESULT Device::SetViewport(CONST D3DVIEWPORT9* pViewport) {
     return D3DERR_INVALIDCALL;
   }
   state_.viewport = v;
-  stateChanges_.SetOther();
+  recorder_.NoteStateSet();
   return D3D_OK;
 }
 

@@ -1,6 +1,5 @@
 #include "soft/frame_record.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +18,10 @@ constexpr uint32_t kLookAhead = 8;
 // such a run costs few lookups, and an insertion within it is still found a bounded number of
 // items later. A pair of items not alike is always looked past: the end of the run.
 constexpr uint32_t kChangedBeforeBackOff = 2;
+// How many of the last frame's states, from the one after the last found, a state is held
+// against: states come in the same order frame after frame, and one that is not found only
+// makes its items count as changed.
+constexpr uint32_t kStateLookAhead = 8;
 
 bool Alike(const RecordedItem& a, const RecordedItem& b) {
   return a.kind == b.kind && (a.kind != ItemKind::kSprite || a.quadTexture == b.quadTexture);
@@ -42,17 +45,28 @@ bool SameLights(const std::vector<LightSlot>& a, const std::vector<LightSlot>& b
   return true;
 }
 
-// Everything beside the three state tables and the texture addresses.
-bool SameOtherStates(const DeviceState& a, const DeviceState& b) {
+// Everything but the texture addresses, which say nothing about the texels behind them. What
+// differs most often between states (the transforms of a moving camera) is looked at first.
+bool SameDeviceState(const DeviceState& a, const DeviceState& b) {
   return a.fvf == b.fvf && SameBits(a.world, b.world) && SameBits(a.view, b.view) &&
-         SameBits(a.projection, b.projection) && SameBits(a.material, b.material) &&
-         SameBits(a.viewport, b.viewport) && SameLights(a.lights, b.lights);
+         SameBits(a.projection, b.projection) && SameBits(a.viewport, b.viewport) &&
+         SameBits(a.material, b.material) && SameLights(a.lights, b.lights) &&
+         a.renderStates == b.renderStates && a.samplerStates == b.samplerStates &&
+         a.stageStates == b.stageStates;
 }
 
-// Everything but the texture addresses, which say nothing about the texels behind them.
-bool SameDeviceState(const DeviceState& a, const DeviceState& b) {
-  return a.renderStates == b.renderStates && a.samplerStates == b.samplerStates &&
-         a.stageStates == b.stageStates && SameOtherStates(a, b);
+// Whether two states make every draw give the same pixels (bound textures by identity and
+// version, not by address).
+bool SameDrawState(const StateSnapshot& a, const StateSnapshot& b) {
+  return a.textures == b.textures && SameDeviceState(a.state, b.state);
+}
+
+// What a sprite quad's drawing reads of the state (DrawSpriteQuad): the render states, sampler
+// 0 and its texture, the viewport. The camera may sway under sprites that stand still.
+bool SameSpriteState(const StateSnapshot& a, const StateSnapshot& b) {
+  return a.textures[0] == b.textures[0] && SameBits(a.state.viewport, b.state.viewport) &&
+         a.state.samplerStates[0] == b.state.samplerStates[0] &&
+         a.state.renderStates == b.state.renderStates;
 }
 
 // The same textures bound, with the same contents: a snapshot's stamp of an unbound sampler is
@@ -64,26 +78,6 @@ bool SameTexturesBound(const StateSnapshot& last, const DeviceState& state) {
     if (texture != nullptr && !(StampOf(texture) == last.textures[i])) return false;
   }
   return true;
-}
-
-// What a sprite quad's drawing reads of the state (DrawSpriteQuad): the render states, sampler
-// 0 and its texture, the viewport. The camera may sway under sprites that stand still.
-bool SameSpriteState(const StateSnapshot& a, const StateSnapshot& b) {
-  return a.state.renderStates == b.state.renderStates &&
-         a.state.samplerStates[0] == b.state.samplerStates[0] && a.textures[0] == b.textures[0] &&
-         SameBits(a.state.viewport, b.state.viewport);
-}
-
-// What a state means for an item: a clear reads only the viewport.
-bool SameStateFor(ItemKind kind, const StateSnapshot& a, const StateSnapshot& b) {
-  switch (kind) {
-    case ItemKind::kClear:
-      return SameBits(a.state.viewport, b.state.viewport);
-    case ItemKind::kSprite:
-      return SameSpriteState(a, b);
-    default:
-      return SameState(a, b);
-  }
 }
 
 // The quad's placement and colour; its texture is compared by stamp.
@@ -109,45 +103,57 @@ bool SameParameters(const RecordedItem& a, const RecordedItem& b) {
   return false;
 }
 
-// Compares items of two frames, remembering the last few state comparisons: consecutive items
-// mostly share their states.
-class ItemComparer {
- public:
-  ItemComparer(const RecordedFrame& a, const RecordedFrame& b) : a_(a), b_(b) {}
+// What an item reads of its state, as the classes MapStates gave: a clear reads only the
+// viewport.
+bool SameStateFor(const RecordedFrame& a, const RecordedItem& x, const RecordedFrame& b,
+                  const RecordedItem& y) {
+  switch (x.kind) {
+    case ItemKind::kClear:
+      return SameBits(a.states[x.state].state.viewport, b.states[y.state].state.viewport);
+    case ItemKind::kSprite:
+      return a.spriteClass[x.state] == b.spriteClass[y.state];
+    default:
+      return a.drawClass[x.state] == b.drawClass[y.state];
+  }
+}
 
-  bool Same(uint32_t i, uint32_t j) {
-    const RecordedItem& x = a_.items[i];
-    const RecordedItem& y = b_.items[j];
-    if (x.kind != y.kind || !(x.bounds == y.bounds) || !SameParameters(x, y)) return false;
-    if (!SameStates(x.kind, x.state, y.state)) return false;
-    if (x.kind == ItemKind::kClear) {
-      return SameBytes(a_.clearRects.data() + x.first, b_.clearRects.data() + y.first,
+// Whether item i of a and item j of b give every pixel the same value.
+bool SameItem(const RecordedFrame& a, uint32_t i, const RecordedFrame& b, uint32_t j) {
+  const RecordedItem& x = a.items[i];
+  const RecordedItem& y = b.items[j];
+  if (x.kind != y.kind || !(x.bounds == y.bounds) || !SameParameters(x, y) ||
+      !SameStateFor(a, x, b, y))
+    return false;
+  switch (x.kind) {
+    case ItemKind::kClear:
+      return SameBytes(a.clearRects.data() + x.first, b.clearRects.data() + y.first,
                        x.count * sizeof(D3DRECT));
-    }
-    if (x.kind == ItemKind::kSprite) return true;
-    return SameBytes(a_.Bytes(x), b_.Bytes(y), x.vertexBytes + x.indexBytes);
+    case ItemKind::kSprite:
+      return true;
+    default:
+      return SameBytes(a.Bytes(x), b.Bytes(y), x.vertexBytes + x.indexBytes);
   }
+}
 
- private:
-  struct Remembered {
-    uint32_t a = UINT32_MAX, b = UINT32_MAX;
-    ItemKind kind = ItemKind::kClear;
-    bool same = false;
-  };
-
-  bool SameStates(ItemKind kind, uint32_t sa, uint32_t sb) {
-    if (kind == ItemKind::kDrawIndexed) kind = ItemKind::kDraw;  // both read all of it
-    Remembered& slot = cache_[(sa * 31 + sb * 7 + static_cast<uint32_t>(kind)) % cache_.size()];
-    if (slot.a != sa || slot.b != sb || slot.kind != kind) {
-      slot = {sa, sb, kind, SameStateFor(kind, a_.states[sa], b_.states[sb])};
+// One class per state of `now`: that of the first equal state of `before` at or after the
+// one after the last found (within the look ahead), or a new one.
+template <typename Same>
+void MapClasses(const RecordedFrame& before, const std::vector<uint64_t>& beforeClasses,
+                const RecordedFrame& now, std::vector<uint64_t>& classes, uint64_t& nextClass,
+                Same same) {
+  classes.resize(now.stateCount);
+  uint32_t from = 0;
+  for (uint32_t j = 0; j < now.stateCount; ++j) {
+    classes[j] = nextClass++;
+    for (uint32_t p = from; p < before.stateCount && p < from + kStateLookAhead; ++p) {
+      if (same(before.states[p], now.states[j])) {
+        classes[j] = beforeClasses[p];
+        from = p + 1;
+        break;
+      }
     }
-    return slot.same;
   }
-
-  const RecordedFrame& a_;
-  const RecordedFrame& b_;
-  std::array<Remembered, 8> cache_{};
-};
+}
 
 }  // namespace
 
@@ -159,12 +165,10 @@ TextureStamp StampOf(const TextureData* texture) {
   return stamp;
 }
 
-bool SameState(const StateSnapshot& a, const StateSnapshot& b) {
-  return a.textures == b.textures && SameDeviceState(a.state, b.state);
-}
-
 void RecordedFrame::Clear() {
   stateCount = 0;
+  drawClass.clear();
+  spriteClass.clear();
   items.clear();
   bytes.clear();
   clearRects.clear();
@@ -174,6 +178,8 @@ void RecordedFrame::Reserve(size_t itemCount, size_t stateCount) {
   constexpr size_t kBytesPerItem = 64;
   items.reserve(itemCount);
   bytes.reserve(itemCount * kBytesPerItem);
+  drawClass.reserve(stateCount);
+  spriteClass.reserve(stateCount);
   while (states.size() < stateCount) AddState();
 }
 
@@ -182,32 +188,10 @@ void RecordedFrame::AddState() {
   states.emplace_back().state.lights.reserve(kMaxActiveLights);
 }
 
-bool StateChanges::Unchanged(const DeviceState& before, const DeviceState& now) const {
-  if (overflow_) return SameDeviceState(before, now);
-  if (other_ && !SameOtherStates(before, now)) return false;
-  for (int i = 0; i < count_; ++i) {
-    const Entry& e = entries_[i];
-    switch (e.kind) {
-      case Kind::kRender:
-        if (before.renderStates[e.index] != now.renderStates[e.index]) return false;
-        break;
-      case Kind::kSampler:
-        if (before.samplerStates[e.sampler][e.index] != now.samplerStates[e.sampler][e.index])
-          return false;
-        break;
-      case Kind::kStage:
-        if (before.stageStates[e.sampler][e.index] != now.stageStates[e.sampler][e.index])
-          return false;
-        break;
-    }
-  }
-  return true;
-}
-
-uint32_t RecordedFrame::SnapshotOf(const DeviceState& state, const StateChanges& changes) {
+uint32_t RecordedFrame::SnapshotOf(const DeviceState& state, bool setSince) {
   if (stateCount > 0) {
     const StateSnapshot& last = states[stateCount - 1];
-    if (SameTexturesBound(last, state) && changes.Unchanged(last.state, state))
+    if (SameTexturesBound(last, state) && (!setSince || SameDeviceState(last.state, state)))
       return stateCount - 1;
   }
   if (stateCount == states.size()) AddState();
@@ -217,25 +201,30 @@ uint32_t RecordedFrame::SnapshotOf(const DeviceState& state, const StateChanges&
   return stateCount++;
 }
 
+void MapStates(const RecordedFrame& before, RecordedFrame& now, uint64_t& nextClass) {
+  MapClasses(before, before.drawClass, now, now.drawClass, nextClass, SameDrawState);
+  MapClasses(before, before.spriteClass, now, now.spriteClass, nextClass, SameSpriteState);
+}
+
 uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, DamageMap& damage,
                        std::vector<uint8_t>& changed) {
-  ItemComparer comparer(before, now);
   const auto na = static_cast<uint32_t>(before.items.size());
   const auto nb = static_cast<uint32_t>(now.items.size());
+  const auto same = [&](uint32_t i, uint32_t j) { return SameItem(before, i, now, j); };
   changed.assign(nb, 0);
   const auto markNow = [&](uint32_t k) {
     damage.Mark(now.items[k].bounds);
     changed[k] = 1;
   };
   uint32_t i = 0, j = 0;
-  while (i < na && j < nb && comparer.Same(i, j)) {
+  while (i < na && j < nb && same(i, j)) {
     ++i;
     ++j;
   }
   const uint32_t equalPrefix = i;
   uint32_t changedRun = 0;  // pairs counted as changed since the last match
   while (i < na && j < nb) {
-    if (comparer.Same(i, j)) {
+    if (same(i, j)) {
       ++i;
       ++j;
       changedRun = 0;
@@ -248,19 +237,19 @@ uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, Da
                            !Alike(before.items[i], now.items[j]);
     uint32_t skip = 1;
     bool removed = false, inserted = false;
-    for (; lookAhead && skip <= kLookAhead && !removed && !inserted; ++skip) {
-      removed = i + skip < na && comparer.Same(i + skip, j);
-      inserted = !removed && j + skip < nb && comparer.Same(i, j + skip);
+    for (; lookAhead && skip <= kLookAhead; ++skip) {
+      removed = i + skip < na && same(i + skip, j);
+      inserted = !removed && j + skip < nb && same(i, j + skip);
       if (removed || inserted) break;
     }
     if (lookAhead && !removed && !inserted) {
       // Many items removed or inserted in one place (a scroller drops a whole glyph's columns
       // at once) shift the rest by the difference between what is left of the two frames.
       const int64_t surplus = int64_t{na - i} - int64_t{nb - j};
-      if (surplus > kLookAhead && comparer.Same(i + static_cast<uint32_t>(surplus), j)) {
+      if (surplus > kLookAhead && same(i + static_cast<uint32_t>(surplus), j)) {
         removed = true;
         skip = static_cast<uint32_t>(surplus);
-      } else if (-surplus > kLookAhead && comparer.Same(i, j + static_cast<uint32_t>(-surplus))) {
+      } else if (-surplus > kLookAhead && same(i, j + static_cast<uint32_t>(-surplus))) {
         inserted = true;
         skip = static_cast<uint32_t>(-surplus);
       }

@@ -3,18 +3,17 @@
 // under, copies of the vertices and indices it read, the identity and version of every texture
 // it sampled, and the pixels it may touch. Two frames whose items touching a pixel are equal,
 // in the same order, give that pixel the same value — as long as the frame starts by clearing
-// it — which is what lets the device redraw only the rest.
+// it — which is what lets the recorder redraw only the rest.
 #pragma once
 
 #include <d3d9.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "soft/device_state.h"
-#include "soft/state_changes.h"
+#include "soft/rect.h"
 
 namespace soft {
 
@@ -30,10 +29,6 @@ struct StateSnapshot {
   DeviceState state;
   std::array<TextureStamp, kSamplerCount> textures{};
 };
-
-// Whether two states make every draw give the same pixels (bound textures by identity and
-// version, not by address).
-bool SameState(const StateSnapshot& a, const StateSnapshot& b);
 
 enum class ItemKind : uint8_t { kClear, kDraw, kDrawIndexed, kSprite };
 
@@ -67,27 +62,35 @@ struct RecordedItem {
 struct RecordedFrame {
   std::vector<StateSnapshot> states;  // the first stateCount are this frame's
   uint32_t stateCount = 0;
+  // Per state: which states of this frame and the last are equal, for what a draw reads and for
+  // what a sprite quad reads (MapStates): two items read equal states when these are equal.
+  std::vector<uint64_t> drawClass, spriteClass;  // never reused
   std::vector<RecordedItem> items;
   std::vector<uint8_t> bytes;
   std::vector<D3DRECT> clearRects;
 
   void Clear();
   void Reserve(size_t itemCount, size_t stateCount);
-  // The snapshot of `state` to record an item under: the last one when nothing changed.
-  // `changes` holds what was set since the last snapshot was taken.
-  uint32_t SnapshotOf(const DeviceState& state, const StateChanges& changes);
+  // The snapshot of `state` to record an item under: the last one when it is equal, which is
+  // looked at only when a state was set since it was taken (`setSince`) or a bound texture
+  // changed.
+  uint32_t SnapshotOf(const DeviceState& state, bool setSince);
   const uint8_t* Bytes(const RecordedItem& item) const { return bytes.data() + item.first; }
 
  private:
   void AddState();
 };
 
+// Gives each state of `now` the classes of an equal state of `before`, or new ones taken from
+// `nextClass`. Done once per frame, so that matching items compares two numbers per state.
+void MapStates(const RecordedFrame& before, RecordedFrame& now, uint64_t& nextClass);
+
 class DamageMap;
 
 // Marks in `damage` the bounds of every item of `before` or `now` that is not matched by an
 // equal item of the other frame; the matched items keep their order in both frames. Sets
 // changed[j] (sized to now's items) for each item j of `now` so marked. Answers how many of the
-// first items the two frames have equal, one for one.
+// first items the two frames have equal, one for one. The states must have been mapped.
 uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, DamageMap& damage,
                        std::vector<uint8_t>& changed);
 

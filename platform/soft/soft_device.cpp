@@ -29,22 +29,22 @@ void DrawSprites(IDirect3DDevice9* device, const SpriteQuad* quads, UINT count) 
 }
 
 void SetDamageTracking(IDirect3DDevice9* device, bool on) {
-  if (Device* soft = AsDevice(device)) soft->SetDamageTracking(on);
+  if (Device* soft = AsDevice(device)) soft->Recorder().SetTracking(on);
 }
 
 bool DamageTracking(IDirect3DDevice9* device) {
   Device* soft = AsDevice(device);
-  return soft != nullptr && soft->DamageTracking();
+  return soft != nullptr && soft->Recorder().Tracking();
 }
 
 int64_t RedrawnArea(IDirect3DDevice9* device) {
   Device* soft = AsDevice(device);
-  return soft != nullptr ? soft->RedrawnArea() : 0;
+  return soft != nullptr ? soft->Recorder().RedrawnArea() : 0;
 }
 
 uint32_t ItemsFromSnapshot(IDirect3DDevice9* device) {
   Device* soft = AsDevice(device);
-  return soft != nullptr ? soft->ItemsFromSnapshot() : 0;
+  return soft != nullptr ? soft->Recorder().ItemsFromSnapshot() : 0;
 }
 
 void EnableJournal(IDirect3DDevice9* device, bool on) {

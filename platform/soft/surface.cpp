@@ -119,7 +119,7 @@ HRESULT Surface::LockRect(D3DLOCKED_RECT* pLockedRect, CONST RECT* pRect, DWORD 
   if (container_ == static_cast<IUnknown*>(device_)) {
     device_->BeforeBackBufferAccess(write);
   } else if (container_ != nullptr && write) {
-    device_->BeforeTextureWrite(pixels_);
+    device_->Recorder().BeforeTextureWrite(pixels_);
     ++pixels_->version;
   }
   *pLockedRect = LockedRectOf(*pixels_, pRect);

@@ -57,7 +57,7 @@ Texture::Texture(Device* device) : device_(device) {
 }
 
 Texture::~Texture() {
-  device_->BeforeTextureGone(data_);
+  device_->Recorder().BeforeTextureGone(data_);
   levels_.clear();
   if (data_.pool == D3DPOOL_DEFAULT) device_->RemoveDefaultPoolResource();
   device_->Release();

@@ -1,10 +1,5 @@
-// Damage tracking: every clear and draw of a frame is recorded with what it reads and deferred
-// until Present, which compares the record with the previous frame's and draws the whole list
-// again only inside the tiles where the two differ — through the target's clip, which leaves
-// every pixel inside it exactly as an unclipped draw would. What the comparison cannot vouch
-// for (a frame that does not start by clearing everything, a back buffer someone else wrote,
-// a Reset) is drawn whole; whatever would see a deferred draw missing, or change what it reads,
-// has it drawn first.
+#include "soft/frame_recorder.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -42,54 +37,74 @@ uint32_t Append(std::vector<uint8_t>& bytes, const void* data, size_t size) {
 
 }  // namespace
 
-void Device::SetDamageTracking(bool on) {
-  if (on == tracking_) return;
-  ExecutePending();
-  tracking_ = on;
-  current_.Clear();
+void FrameRecorder::Attach(const RenderTarget& backBuffer) {
+  target_ = backBuffer;
+  DropRecords();
+  // Room for a busy title screen's frame from the start: frames vary in size, and a frame that
+  // is the largest so far would otherwise allocate.
+  for (RecordedFrame* frame : {&previous_, &current_})
+    frame->Reserve(kReservedItems, kReservedStates);
+  pendingTextures_.reserve(kReservedTextures);
+  if (phase_ != Phase::kOff) phase_ = Phase::kDrawing;
+}
+
+void FrameRecorder::SetTracking(bool on) {
+  if (on == Tracking()) return;
+  DrawPending();
+  DropRecords();
+  phase_ = on ? Phase::kDrawing : Phase::kOff;
+}
+
+void FrameRecorder::DropRecords() {
   previous_.Clear();
+  current_.Clear();
+  ForgetPendingTextures();
   DropPrefix();
-  redrawAll_ = true;
+  stateSet_ = true;
 }
 
-bool Device::Recording() const {
-  return tracking_ && current_.items.size() < kMaxRecordedItems &&
-         current_.bytes.size() < kMaxRecordedBytes;
+bool FrameRecorder::Admit() {
+  if (phase_ != Phase::kOff && current_.items.size() < kMaxRecordedItems &&
+      current_.bytes.size() < kMaxRecordedBytes)
+    return true;
+  DrawPending();
+  if (phase_ != Phase::kOff) phase_ = Phase::kUnrecorded;
+  return false;
 }
 
-uint32_t Device::SnapshotState() {
-  const uint32_t snapshot = current_.SnapshotOf(state_, stateChanges_);
-  stateChanges_.Forget();
+uint32_t FrameRecorder::Snapshot(const DeviceState& state) {
+  const uint32_t snapshot = current_.SnapshotOf(state, stateSet_);
+  stateSet_ = false;
   return snapshot;
 }
 
-void Device::Submit(const RecordedItem& item) {
+void FrameRecorder::Submit(const RecordedItem& item) {
   current_.items.push_back(item);
-  if (!deferring_) Execute(current_.items.back(), RawTarget());
+  if (phase_ != Phase::kDeferred) Execute(current_.items.back(), target_);
 }
 
 // A run of sprites of one texture notes it again and again: the last one noted answers first.
-void Device::NotePendingTexture(const TextureData* texture) {
-  if (texture == nullptr || !deferring_ || texture == lastNoted_) return;
+void FrameRecorder::NotePendingTexture(const TextureData* texture) {
+  if (texture == nullptr || phase_ != Phase::kDeferred || texture == lastNoted_) return;
   if (std::find(pendingTextures_.begin(), pendingTextures_.end(), texture) ==
       pendingTextures_.end())
     pendingTextures_.push_back(texture);
   lastNoted_ = texture;
 }
 
-void Device::NoteBoundTextures() {
-  if (!deferring_ || state_.textures == notedBound_) return;
-  for (const TextureData* texture : state_.textures) NotePendingTexture(texture);
-  notedBound_ = state_.textures;
+void FrameRecorder::NoteBoundTextures(const DeviceState& state) {
+  if (phase_ != Phase::kDeferred || state.textures == notedBound_) return;
+  for (const TextureData* texture : state.textures) NotePendingTexture(texture);
+  notedBound_ = state.textures;
 }
 
-void Device::ForgetPendingTextures() {
+void FrameRecorder::ForgetPendingTextures() {
   pendingTextures_.clear();
   notedBound_.fill(nullptr);
   lastNoted_ = nullptr;
 }
 
-bool Device::IsPending(const PixelLevel* level) const {
+bool FrameRecorder::IsPending(const PixelLevel* level) const {
   for (const TextureData* texture : pendingTextures_) {
     const PixelLevel* first = texture->levels.data();
     if (level >= first && level < first + texture->levels.size()) return true;
@@ -97,18 +112,14 @@ bool Device::IsPending(const PixelLevel* level) const {
   return false;
 }
 
-void Device::RecordClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z) {
-  if (!Recording()) {
-    ExecutePending();
-    fullNext_ = true;
-    ClearTarget(RawTarget(), state_.viewport, count, rects, flags, color, z);
-    return;
-  }
-  const Rect area = ViewportArea(state_.viewport, backBuffer_.width, backBuffer_.height);
+bool FrameRecorder::RecordClear(const DeviceState& state, DWORD count, const D3DRECT* rects,
+                                DWORD flags, D3DCOLOR color, float z) {
+  if (!Admit()) return false;
+  const Rect area = ViewportArea(state.viewport, target_.width, target_.height);
   if (count == 0 && ClearsEverything(flags, area)) RestartFrame();
   RecordedItem item;
   item.kind = ItemKind::kClear;
-  item.state = SnapshotState();
+  item.state = Snapshot(state);
   item.flags = flags;
   item.color = color;
   item.z = z;
@@ -121,21 +132,17 @@ void Device::RecordClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLO
                         Intersect(area, Rect{rects[i].x1, rects[i].y1, rects[i].x2, rects[i].y2}));
   }
   Submit(item);
+  return true;
 }
 
-void Device::RecordDraw(D3DPRIMITIVETYPE type, const VertexInput& vertices, UINT startVertex,
-                        UINT primitiveCount) {
-  if (!Recording()) {
-    ExecutePending();
-    fullNext_ = true;
-    soft::DrawPrimitive(state_, RawTarget(), type, vertices, startVertex, primitiveCount);
-    return;
-  }
+bool FrameRecorder::RecordDraw(const DeviceState& state, D3DPRIMITIVETYPE type,
+                               const VertexInput& vertices, UINT startVertex, UINT primitiveCount) {
+  if (!Admit()) return false;
   // Only the vertices drawn are kept, renumbered from 0.
   const auto used = static_cast<UINT>(ElementsForPrimitives(type, primitiveCount));
   RecordedItem item;
   item.kind = ItemKind::kDraw;
-  item.state = SnapshotState();
+  item.state = Snapshot(state);
   item.type = type;
   item.primitiveCount = primitiveCount;
   item.stride = vertices.stride;
@@ -143,22 +150,18 @@ void Device::RecordDraw(D3DPRIMITIVETYPE type, const VertexInput& vertices, UINT
   item.vertexBytes = used * vertices.stride;
   item.first = Append(current_.bytes, vertices.data + size_t{startVertex} * vertices.stride,
                       item.vertexBytes);
-  const VertexInput kept{current_.Bytes(item), item.stride, state_.fvf, used};
-  item.bounds =
-      DrawBounds(state_, backBuffer_.width, backBuffer_.height, kept, 0, nullptr, 0, used);
-  NoteBoundTextures();
+  const VertexInput kept{current_.Bytes(item), item.stride, state.fvf, used};
+  item.bounds = DrawBounds(state, target_.width, target_.height, kept, 0, nullptr, 0, used);
+  NoteBoundTextures(state);
   Submit(item);
+  return true;
 }
 
-void Device::RecordIndexedDraw(D3DPRIMITIVETYPE type, const VertexInput& vertices, INT baseVertex,
-                               const IndexInput& indices, UINT startIndex, UINT primitiveCount) {
-  if (!Recording()) {
-    ExecutePending();
-    fullNext_ = true;
-    soft::DrawIndexedPrimitive(state_, RawTarget(), type, vertices, baseVertex, indices, startIndex,
-                               primitiveCount);
-    return;
-  }
+bool FrameRecorder::RecordIndexedDraw(const DeviceState& state, D3DPRIMITIVETYPE type,
+                                      const VertexInput& vertices, INT baseVertex,
+                                      const IndexInput& indices, UINT startIndex,
+                                      UINT primitiveCount) {
+  if (!Admit()) return false;
   const auto used = static_cast<UINT>(ElementsForPrimitives(type, primitiveCount));
   // Only the vertices the indices reach are kept: those from the lowest to the highest that
   // exists. Indices that reach no vertex still reach none after renumbering.
@@ -177,7 +180,7 @@ void Device::RecordIndexedDraw(D3DPRIMITIVETYPE type, const VertexInput& vertice
   const UINT indexSize = indices.is32Bit ? 4 : 2;
   RecordedItem item;
   item.kind = ItemKind::kDrawIndexed;
-  item.state = SnapshotState();
+  item.state = Snapshot(state);
   item.type = type;
   item.primitiveCount = primitiveCount;
   item.stride = vertices.stride;
@@ -192,37 +195,32 @@ void Device::RecordIndexedDraw(D3DPRIMITIVETYPE type, const VertexInput& vertice
   Append(current_.bytes, static_cast<const uint8_t*>(indices.data) + size_t{startIndex} * indexSize,
          item.indexBytes);
   const uint8_t* kept = current_.Bytes(item);
-  const VertexInput keptInput{kept, item.stride, state_.fvf, keptVertices};
+  const VertexInput keptInput{kept, item.stride, state.fvf, keptVertices};
   const IndexInput keptIndexInput{kept + item.vertexBytes, indices.is32Bit, keptIndices};
-  item.bounds = DrawBounds(state_, backBuffer_.width, backBuffer_.height, keptInput,
-                           item.baseVertex, &keptIndexInput, 0, keptIndices);
-  NoteBoundTextures();
+  item.bounds = DrawBounds(state, target_.width, target_.height, keptInput, item.baseVertex,
+                           &keptIndexInput, 0, keptIndices);
+  NoteBoundTextures(state);
   Submit(item);
+  return true;
 }
 
-void Device::DrawSprites(const SpriteQuad* quads, UINT count) {
-  if (count == 0) return;
-  if (!Recording()) {
-    ExecutePending();
-    fullNext_ = true;
-    const RenderTarget target = RawTarget();
-    for (UINT i = 0; i < count; ++i) DrawSpriteQuad(state_, target, quads[i]);
-    return;
-  }
+bool FrameRecorder::RecordSprites(const DeviceState& state, const SpriteQuad* quads, UINT count) {
+  if (!Admit()) return false;
   RecordedItem item;
   item.kind = ItemKind::kSprite;
-  item.state = SnapshotState();
+  item.state = Snapshot(state);
   for (UINT i = 0; i < count; ++i) {
     item.quad = quads[i];
     item.quadTexture = StampOf(quads[i].texture);
-    item.bounds = SpriteBounds(state_, backBuffer_.width, backBuffer_.height, quads[i]);
+    item.bounds = SpriteBounds(state, target_.width, target_.height, quads[i]);
     NotePendingTexture(quads[i].texture);
-    if (i == 0) NoteBoundTextures();
+    if (i == 0) NoteBoundTextures(state);
     Submit(item);
   }
+  return true;
 }
 
-void Device::Execute(const RecordedItem& item, const RenderTarget& target) const {
+void FrameRecorder::Execute(const RecordedItem& item, const RenderTarget& target) const {
   const DeviceState& state = current_.states[item.state].state;
   switch (item.kind) {
     case ItemKind::kClear:
@@ -250,21 +248,20 @@ void Device::Execute(const RecordedItem& item, const RenderTarget& target) const
   }
 }
 
-void Device::ExecutePending() {
+void FrameRecorder::DrawPending() {
   // With nothing deferred the back buffer still holds the previous frame: it can be read, and
   // the frame can still be deferred.
-  if (!deferring_ || current_.items.empty()) return;
-  deferring_ = false;
+  if (phase_ != Phase::kDeferred || current_.items.empty()) return;
+  phase_ = Phase::kDrawing;
   ForgetPendingTextures();
-  const RenderTarget target = RawTarget();
   SpriteSetupSlot sprites;
-  for (const RecordedItem& item : current_.items) ExecuteInRun(item, target, sprites);
+  for (const RecordedItem& item : current_.items) ExecuteInRun(item, target_, sprites);
 }
 
 // An item of a run drawn into one target: its sprite quads share their state's setup with the
 // run's others.
-void Device::ExecuteInRun(const RecordedItem& item, const RenderTarget& target,
-                          SpriteSetupSlot& sprites) const {
+void FrameRecorder::ExecuteInRun(const RecordedItem& item, const RenderTarget& target,
+                                 SpriteSetupSlot& sprites) const {
   if (item.kind == ItemKind::kSprite) {
     DrawSprite(item, target, sprites);
   } else {
@@ -272,46 +269,40 @@ void Device::ExecuteInRun(const RecordedItem& item, const RenderTarget& target,
   }
 }
 
-void Device::BeforeBackBufferAccess(bool write) {
-  ExecutePending();
-  if (!write) return;
-  // What is written there belongs to no record, in this frame or the next.
-  redrawAll_ = true;
-  fullNext_ = true;
-  ++backBuffer_.version;
+// What is written there belongs to no record, in this frame or the next.
+void FrameRecorder::BeforeBackBufferWrite() {
+  DrawPending();
+  if (phase_ != Phase::kOff) phase_ = Phase::kUnrecorded;
 }
 
-void Device::BeforeTextureWrite(const PixelLevel* level) {
-  if (deferring_ && IsPending(level)) ExecutePending();
+void FrameRecorder::BeforeTextureWrite(const PixelLevel* level) {
+  if (phase_ == Phase::kDeferred && IsPending(level)) DrawPending();
 }
 
-void Device::BeforeTextureGone(const TextureData& texture) {
-  if (deferring_ && !texture.levels.empty() && IsPending(texture.levels.data())) ExecutePending();
+void FrameRecorder::BeforeTextureGone(const TextureData& texture) {
+  if (phase_ == Phase::kDeferred && !texture.levels.empty() && IsPending(texture.levels.data()))
+    DrawPending();
 }
 
-bool Device::ClearsEverything(DWORD flags, const Rect& area) const {
-  const DWORD needed = D3DCLEAR_TARGET | (depthBuffer_.empty() ? 0 : D3DCLEAR_ZBUFFER);
-  return (flags & needed) == needed && area == Rect{0, 0, backBuffer_.width, backBuffer_.height};
+bool FrameRecorder::ClearsEverything(DWORD flags, const Rect& area) const {
+  const DWORD needed = D3DCLEAR_TARGET | (target_.depth == nullptr ? 0 : D3DCLEAR_ZBUFFER);
+  return (flags & needed) == needed && area == Rect{0, 0, target_.width, target_.height};
 }
 
 // The first item clears every pixel's colour and depth: whatever the back buffer held before
 // cannot show through, so a pixel that the same items touch in the same order comes out the same.
-bool Device::StartsWithFullClear() const {
+bool FrameRecorder::StartsWithFullClear() const {
   if (current_.items.empty()) return true;
   const RecordedItem& first = current_.items.front();
   return first.kind == ItemKind::kClear && first.count == 0 &&
          ClearsEverything(first.flags, first.bounds);
 }
 
-// A clear of everything hides all that was drawn before it: the record starts again there, and
-// so does deferring. Once some of it has been drawn, though, the back buffer no longer holds the
-// previous frame, and all of this one is drawn.
-void Device::RestartFrame() {
-  if (!tracking_) return;
-  if (!deferring_) redrawAll_ = true;
+// A clear of everything hides all that was drawn before it: the record starts again there.
+// A frame still deferred stays so; one partly drawn goes on being drawn as it comes.
+void FrameRecorder::RestartFrame() {
   current_.Clear();
   ForgetPendingTextures();
-  deferring_ = true;
 }
 
 // Item by item, each clipped to the damaged rectangles it overlaps, found through the tiles
@@ -319,43 +310,37 @@ void Device::RestartFrame() {
 // once each, and an item costs the rectangles it reaches rather than all of them. An item that
 // changed lies wholly in the damage its bounds made, so it is drawn once, unclipped: what it
 // writes is damaged anyway. The items the prefix snapshot holds are copied instead of drawn.
-void Device::RedrawDamage() {
-  deferring_ = false;
-  ForgetPendingTextures();
-  const RenderTarget target = RawTarget();
+// A run of sprite quads under one state (a scroller's glyph columns) has its setup worked out
+// once per rectangle; the rectangle alone clips a quad, which writes nothing outside its bounds.
+void FrameRecorder::RedrawDamage() {
   const std::vector<Rect>& rects = damage_.Rects();
   const size_t first = itemsFromSnapshot_ = prefix_.Items();
   if (first > 0)
-    for (const Rect& rect : rects) prefix_.Restore(target, rect);
+    for (const Rect& rect : rects) prefix_.Restore(target_, rect);
   spriteSetups_.assign(rects.size(), SpriteSetupSlot{});
   SpriteSetupSlot unclipped;
   for (size_t i = first; i < current_.items.size(); ++i) {
     const RecordedItem& item = current_.items[i];
     if (changedItems_[i] != 0) {
-      ExecuteInRun(item, target, unclipped);
+      ExecuteInRun(item, target_, unclipped);
       continue;
     }
     damage_.RectsUnder(item.bounds, rectIds_);
-    if (item.kind == ItemKind::kSprite) {
-      for (const uint32_t id : rectIds_) RedrawSprite(item, target, rects[id], spriteSetups_[id]);
-    } else {
-      for (const uint32_t id : rectIds_) ExecuteClipped(item, target, rects[id]);
+    for (const uint32_t id : rectIds_) {
+      if (item.kind == ItemKind::kSprite) {
+        RenderTarget clipped = target_;
+        clipped.clip = rects[id];
+        DrawSprite(item, clipped, spriteSetups_[id]);
+      } else {
+        ExecuteClipped(item, target_, rects[id]);
+      }
     }
   }
 }
 
-// A sprite quad inside one damaged rectangle, under the setup last made there for its state:
-// a run of quads under one state (a scroller's glyph columns) has it worked out once per
-// rectangle. The rectangle alone clips it: the quad writes nothing outside its bounds anyway.
-void Device::RedrawSprite(const RecordedItem& item, RenderTarget target, const Rect& rect,
-                          SpriteSetupSlot& slot) const {
-  target.clip = rect;
-  DrawSprite(item, target, slot);
-}
-
 // A sprite quad under the setup last made in the slot's target for its state.
-void Device::DrawSprite(const RecordedItem& item, const RenderTarget& target,
-                        SpriteSetupSlot& slot) const {
+void FrameRecorder::DrawSprite(const RecordedItem& item, const RenderTarget& target,
+                               SpriteSetupSlot& slot) const {
   const DeviceState& state = current_.states[item.state].state;
   if (slot.state != item.state) {
     slot.state = item.state;
@@ -364,11 +349,10 @@ void Device::DrawSprite(const RecordedItem& item, const RenderTarget& target,
   pipeline::DrawSpriteQuad(slot.setup, state, target, item.quad);
 }
 
-void Device::ExecuteClipped(const RecordedItem& item, RenderTarget target, const Rect& rect) const {
-  const Rect clip = Intersect(rect, item.bounds);
-  if (clip.Empty()) return;
-  target.clip = clip;
-  Execute(item, target);
+void FrameRecorder::ExecuteClipped(const RecordedItem& item, RenderTarget target,
+                                   const Rect& rect) const {
+  target.clip = Intersect(rect, item.bounds);
+  if (!target.clip.Empty()) Execute(item, target);
 }
 
 // The snapshot holds the first items of a frame that went by; it stands for this one's while
@@ -378,54 +362,38 @@ void Device::ExecuteClipped(const RecordedItem& item, RenderTarget target, const
 // into it, and one that changed once costs one drawing to leave it and one to come back. The
 // frame starts with a clear of everything (StartsWithFullClear), so the snapshot's pixels owe
 // nothing to what its buffer held.
-void Device::UpdatePrefix(uint32_t equalItems) {
-  const RenderTarget target = RawTarget();
-  if (prefix_.Items() > equalItems || !prefix_.Fits(target)) prefix_.Drop();
+void FrameRecorder::UpdatePrefix(uint32_t equalItems) {
+  if (prefix_.Items() > equalItems || !prefix_.Fits(target_)) prefix_.Drop();
   const uint32_t stable = std::min(equalItems, lastEqualItems_);
   lastEqualItems_ = equalItems;
   if (stable <= prefix_.Items() || stable < kMinPrefixItems || !damage_.Any()) return;
-  const RenderTarget snapshot = prefix_.Begin(target, stable);
+  const RenderTarget snapshot = prefix_.Begin(target_, stable);
   for (uint32_t i = 0; i < stable; ++i) Execute(current_.items[i], snapshot);
 }
 
-void Device::DropPrefix() {
+void FrameRecorder::DropPrefix() {
   prefix_.Drop();
   lastEqualItems_ = 0;
 }
 
-void Device::ResolveFrame() {
-  damage_.Reset(backBuffer_.width, backBuffer_.height);
-  if (deferring_ && !redrawAll_ && StartsWithFullClear()) {
+void FrameRecorder::Resolve() {
+  damage_.Reset(target_.width, target_.height);
+  MapStates(previous_, current_, nextStateClass_);
+  if (phase_ == Phase::kDeferred && StartsWithFullClear()) {
     UpdatePrefix(CompareFrames(previous_, current_, damage_, changedItems_));
+    ForgetPendingTextures();
     RedrawDamage();
   } else {
+    DrawPending();
     DropPrefix();
     itemsFromSnapshot_ = 0;
     damage_.MarkAll();
-    ExecutePending();
   }
   std::swap(previous_, current_);
   current_.Clear();
-  deferring_ = tracking_;
-  redrawAll_ = fullNext_ || !tracking_;
-  fullNext_ = false;
-  ++backBuffer_.version;
-}
-
-void Device::DiscardRecording() {
-  previous_.Clear();
-  current_.Clear();
-  DropPrefix();
-  // Room for a busy title screen's frame from the start: frames vary in size, and a frame that
-  // is the largest so far would otherwise allocate.
-  for (RecordedFrame* frame : {&previous_, &current_})
-    frame->Reserve(kReservedItems, kReservedStates);
-  pendingTextures_.reserve(kReservedTextures);
-  ForgetPendingTextures();
-  deferring_ = tracking_;
-  redrawAll_ = true;
-  fullNext_ = false;
-  backBuffer_.version += 2;
+  // What was drawn as it came is what its record describes, unless something beside it was.
+  if (phase_ != Phase::kOff)
+    phase_ = phase_ == Phase::kUnrecorded ? Phase::kDrawing : Phase::kDeferred;
 }
 
 }  // namespace soft
