@@ -2,12 +2,17 @@
 // drawing everything: sprites moved, added and removed, textures and vertex buffers locked and
 // changed (also between a draw that reads them and the Present), render states and viewports
 // changed, partial clears, a back buffer written by hand, device loss and Reset in between.
-// After every Present both back buffers must hold the same pixels.
+// Beside those, one input at a time of what the comparison of two frames reads is toggled while
+// everything else of its item stays (Tweak): a sampler state, the index bytes, the count of
+// primitives, a clear's colour or depth, and each field of a quad drawn straight through the
+// device, all nine of its geometry floats among them. A comparison that left any of them out
+// would keep stale pixels. After every Present both back buffers must hold the same pixels.
 #include <gtest/gtest.h>
 
 #include <d3d9.h>
 #include <d3dx9.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -51,6 +56,44 @@ constexpr Blend kOwnBlends[] = {{D3DBLEND_ONE, D3DBLEND_ONE},
                                 {D3DBLEND_SRCALPHA, D3DBLEND_ONE}};
 constexpr int kOwnBlendCount = static_cast<int>(sizeof kOwnBlends / sizeof kOwnBlends[0]);
 
+// The inputs toggled one at a time; kQuadField is one of the quad fields below.
+enum class Tweak {
+  kNone,
+  kSamplerFilter,
+  kIndexWinding,
+  kPrimitiveCount,
+  kClearColour,
+  kClearDepth,
+  kQuadField,
+};
+constexpr int kTweakKinds = 7;
+
+// Quads drawn straight through the device over the cube, in front of it or, at kFarZ, behind
+// it, magnified so that the filter and every subtexel of their placement shows.
+constexpr int kQuads = 3;
+constexpr float kQuadScale = 2.5f;
+constexpr int kQuadSpacing = 320;  // the middle one over the cube
+constexpr float kFarZ = 0.95f;
+constexpr D3DCOLOR kClearColours[] = {0xFF101020, 0xFF102010};
+constexpr float kClearDepths[] = {1.0f, 0.9f};
+
+// Each field of a quad, and what toggling it adds to (or, for the source rectangle and the
+// colour, puts in place of) its standing value.
+enum QuadField {
+  kCentreX,
+  kCentreY,
+  kM11,
+  kM12,
+  kM21,
+  kM22,
+  kM41,
+  kM42,
+  kZ,
+  kColour,
+  kSource,
+  kQuadFieldCount,
+};
+
 // What one frame does, drawn from the random stream once and then done on both devices.
 struct FramePlan {
   int clear = 0;  // 0 everything, 1 a rectangle, 2 none
@@ -72,6 +115,44 @@ struct FramePlan {
   bool paintBackBuffer = false;
   RECT paintRect{};
   bool lose = false;
+  Tweak tweak = Tweak::kNone;
+  int quad = 0;       // kQuadField: which quad…
+  int quadField = 0;  // …and which of its fields
+};
+
+// The inputs a tweak toggles, standing from frame to frame.
+struct Toggles {
+  bool pointFilter = false;
+  bool reversedWinding = false;
+  bool fewerPrimitives = false;
+  bool otherClearColour = false;
+  bool otherClearDepth = false;
+  bool quadFields[kQuads][kQuadFieldCount] = {};
+
+  void Apply(const FramePlan& plan) {
+    switch (plan.tweak) {
+      case Tweak::kNone:
+        break;
+      case Tweak::kSamplerFilter:
+        pointFilter = !pointFilter;
+        break;
+      case Tweak::kIndexWinding:
+        reversedWinding = !reversedWinding;
+        break;
+      case Tweak::kPrimitiveCount:
+        fewerPrimitives = !fewerPrimitives;
+        break;
+      case Tweak::kClearColour:
+        otherClearColour = !otherClearColour;
+        break;
+      case Tweak::kClearDepth:
+        otherClearDepth = !otherClearDepth;
+        break;
+      case Tweak::kQuadField:
+        quadFields[plan.quad][plan.quadField] = !quadFields[plan.quad][plan.quadField];
+        break;
+    }
+  }
 };
 
 int Uniform(std::mt19937& random, int low, int high) {
@@ -101,8 +182,24 @@ SpriteSpec RandomSprite(std::mt19937& random) {
   return s;
 }
 
-// Moves, adds and removes sprites of the standing list, then makes the rest of the frame.
-FramePlan NextPlan(std::mt19937& random, std::vector<SpriteSpec>& sprites) {
+// The last frame again with one input toggled and nothing else changed, so that nothing but
+// that input can make its pixels differ.
+FramePlan TweakedPlan(std::mt19937& random, const FramePlan& last) {
+  FramePlan plan = last;
+  // Every quad field as often as each of the other inputs.
+  const int pick = Uniform(random, 1, kTweakKinds - 2 + kQuadFieldCount);
+  plan.tweak = static_cast<Tweak>(std::min(pick, kTweakKinds - 1));
+  plan.quad = Uniform(random, 0, kQuads - 1);
+  plan.quadField = pick - (kTweakKinds - 1);
+  plan.lockTexture = plan.lateLockTexture = -1;
+  plan.changeVertices = plan.paintBackBuffer = plan.lose = false;
+  return plan;
+}
+
+// Moves, adds and removes sprites of the standing list, then makes the rest of the frame; or
+// toggles one input of the last frame's.
+FramePlan NextPlan(std::mt19937& random, std::vector<SpriteSpec>& sprites, const FramePlan& last) {
+  if (Chance(random, 0.5)) return TweakedPlan(random, last);
   FramePlan plan;
   for (SpriteSpec& s : sprites)
     if (Chance(random, 0.2)) {
@@ -191,12 +288,7 @@ class Side {
                                         &indices_, nullptr),
               D3D_OK);
     WriteCube(0xFF20C040);
-    uint16_t* index = nullptr;
-    indices_->Lock(0, 0, reinterpret_cast<void**>(&index), 0);
-    const uint16_t faces[36] = {0, 1, 2, 2, 1, 3, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
-                                2, 3, 6, 6, 3, 7, 0, 2, 4, 4, 2, 6, 1, 5, 3, 3, 5, 7};
-    std::copy(std::begin(faces), std::end(faces), index);
-    indices_->Unlock();
+    WriteIndices(false);
   }
 
   ~Side() {
@@ -218,15 +310,31 @@ class Side {
     vertices_->Unlock();
   }
 
+  // The cube's faces, wound so that the front ones show or, reversed, the back ones; the same
+  // vertices either way.
+  void WriteIndices(bool reversed) {
+    uint16_t* index = nullptr;
+    ASSERT_EQ(indices_->Lock(0, 0, reinterpret_cast<void**>(&index), 0), D3D_OK);
+    const uint16_t faces[36] = {0, 1, 2, 2, 1, 3, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
+                                2, 3, 6, 6, 3, 7, 0, 2, 4, 4, 2, 6, 1, 5, 3, 3, 5, 7};
+    std::copy(std::begin(faces), std::end(faces), index);
+    if (reversed)
+      for (int i = 0; i < 36; i += 3) std::swap(index[i + 1], index[i + 2]);
+    indices_->Unlock();
+  }
+
   // The frame's drawing and its Present; answers what Present answered.
   HRESULT Draw(const FramePlan& plan, D3DPRESENT_PARAMETERS& parameters) {
     IDirect3DDevice9* d = device_;
+    toggles_.Apply(plan);
     if (plan.lockTexture >= 0) Fill(textures_[plan.lockTexture], &plan.lockRect, plan.lockColour);
     if (plan.changeVertices) WriteCube(plan.vertexColour);
+    if (plan.tweak == Tweak::kIndexWinding) WriteIndices(toggles_.reversedWinding);
     const D3DVIEWPORT9 whole{0, 0, kWindowWidth, kWindowHeight, 0.0f, 1.0f};
     d->SetViewport(plan.ownViewport ? &plan.viewport : &whole);
     if (plan.clear == 0)
-      d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF101020, 1.0f, 0);
+      d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
+               kClearColours[toggles_.otherClearColour], kClearDepths[toggles_.otherClearDepth], 0);
     if (plan.clear == 1) d->Clear(1, &plan.clearRect, D3DCLEAR_TARGET, 0xFF602010, 1.0f, 0);
     d->BeginScene();
     for (const auto& [state, value] : plan.states) d->SetRenderState(state, value);
@@ -235,6 +343,7 @@ class Side {
       d->SetFVF(kScreenFvf);
       d->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, plan.corners, sizeof(ScreenVertex));
     }
+    DrawQuads();
     DrawSprites(plan);
     if (plan.lateLockTexture >= 0)
       Fill(textures_[plan.lateLockTexture], &plan.lockRect, ~plan.lockColour);
@@ -261,7 +370,47 @@ class Side {
     device_->SetFVF(kWorldFvf);
     device_->SetStreamSource(0, vertices_, 0, sizeof(WorldVertex));
     device_->SetIndices(indices_);
-    device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 8, 0, 12);
+    // The last two triangles reach no vertex the others do not: the same vertices either way.
+    device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 8, 0,
+                                  toggles_.fewerPrimitives ? 10 : 12);
+  }
+
+  // Each field toggled between two values that give other pixels where the quad lies, mostly
+  // within the same bounds: a quarter pixel or a fiftieth of its size, a colour, the other half
+  // of the texture, in front of the cube or behind it.
+  soft::SpriteQuad Quad(int i) const {
+    const bool* on = toggles_.quadFields[i];
+    soft::SpriteQuad q;
+    q.texture = soft::DataOf(textures_[i % kTextures]);
+    q.source = on[kSource] ? RECT{16, 0, 32, 32} : RECT{0, 0, 16, 32};
+    q.centreX = on[kCentreX] ? 0.25f : 0.0f;
+    q.centreY = on[kCentreY] ? 0.25f : 0.0f;
+    q.m11 = kQuadScale + (on[kM11] ? 0.03f : 0.0f);
+    q.m12 = on[kM12] ? 0.03f : 0.0f;
+    q.m21 = on[kM21] ? 0.03f : 0.0f;
+    q.m22 = kQuadScale + (on[kM22] ? 0.03f : 0.0f);
+    q.m41 = static_cast<float>(kWindowWidth / 2 - 20 + (i - 1) * kQuadSpacing) +
+            (on[kM41] ? 0.25f : 0.0f);
+    q.m42 = static_cast<float>(kWindowHeight / 2 - 40) + (on[kM42] ? 0.25f : 0.0f);
+    q.z = on[kZ] ? kFarZ : 0.1f;
+    q.color = on[kColour] ? 0xFFFF8040 : 0xFFFFFFFF;
+    return q;
+  }
+
+  // Under states of their own: every texel written, the depth test, so that z shows, and the
+  // filter the toggle says.
+  void DrawQuads() {
+    device_->SetRenderState(D3DRS_ZENABLE, TRUE);
+    device_->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
+    device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+    device_->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+    device_->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+    const DWORD filter = toggles_.pointFilter ? D3DTEXF_POINT : D3DTEXF_LINEAR;
+    device_->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+    device_->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+    soft::SpriteQuad quads[kQuads];
+    for (int i = 0; i < kQuads; ++i) quads[i] = Quad(i);
+    soft::DrawSprites(device_, quads, kQuads);
   }
 
   void DrawSprites(const FramePlan& plan) {
@@ -292,6 +441,7 @@ class Side {
   std::vector<IDirect3DTexture9*> textures_;
   IDirect3DVertexBuffer9* vertices_ = nullptr;
   IDirect3DIndexBuffer9* indices_ = nullptr;
+  Toggles toggles_;
 };
 
 using DamageTrackingRandom = DeviceTest;
@@ -306,9 +456,10 @@ TEST_F(DamageTrackingRandom, EveryFrameEqualsTheWholeRedraw) {
     Side tracked(trackedDevice, true), whole(wholeDevice, false);
     std::mt19937 random(20261218);
     std::vector<SpriteSpec> sprites;
+    FramePlan plan;
     int differing = 0, firstDiffering = 0, partial = 0;
     for (int frame = 1; frame <= kFrames; ++frame) {
-      const FramePlan plan = NextPlan(random, sprites);
+      plan = NextPlan(random, sprites, plan);
       EXPECT_EQ(tracked.Draw(plan, devices.trackedParameters),
                 whole.Draw(plan, devices.wholeParameters));
       if (ReadBackBuffer(trackedDevice, D3DLOCK_READONLY).pixels !=
