@@ -45,14 +45,14 @@ void FrameRecorder::Attach(const RenderTarget& backBuffer) {
   for (RecordedFrame* frame : {&previous_, &current_})
     frame->Reserve(kReservedItems, kReservedStates);
   pendingTextures_.reserve(kReservedTextures);
-  if (phase_ != Phase::kOff) phase_ = Phase::kDrawing;
+  if (phase_ != Phase::kOff) phase_ = Phase::kDeferredWhole;
 }
 
 void FrameRecorder::SetTracking(bool on) {
   if (on == Tracking()) return;
   DrawPending();
   DropRecords();
-  phase_ = on ? Phase::kDrawing : Phase::kOff;
+  phase_ = on ? Phase::kDeferredWhole : Phase::kOff;
 }
 
 void FrameRecorder::DropRecords() {
@@ -80,12 +80,12 @@ uint32_t FrameRecorder::Snapshot(const DeviceState& state) {
 
 void FrameRecorder::Submit(const RecordedItem& item) {
   current_.items.push_back(item);
-  if (phase_ != Phase::kDeferred) Execute(current_.items.back(), target_);
+  if (!Deferring()) Execute(current_.items.back(), target_);
 }
 
 // A run of sprites of one texture notes it again and again: the last one noted answers first.
 void FrameRecorder::NotePendingTexture(const TextureData* texture) {
-  if (texture == nullptr || phase_ != Phase::kDeferred || texture == lastNoted_) return;
+  if (texture == nullptr || !Deferring() || texture == lastNoted_) return;
   if (std::find(pendingTextures_.begin(), pendingTextures_.end(), texture) ==
       pendingTextures_.end())
     pendingTextures_.push_back(texture);
@@ -93,7 +93,7 @@ void FrameRecorder::NotePendingTexture(const TextureData* texture) {
 }
 
 void FrameRecorder::NoteBoundTextures(const DeviceState& state) {
-  if (phase_ != Phase::kDeferred || state.textures == notedBound_) return;
+  if (!Deferring() || state.textures == notedBound_) return;
   for (const TextureData* texture : state.textures) NotePendingTexture(texture);
   notedBound_ = state.textures;
 }
@@ -251,7 +251,7 @@ void FrameRecorder::Execute(const RecordedItem& item, const RenderTarget& target
 void FrameRecorder::DrawPending() {
   // With nothing deferred the back buffer still holds the previous frame: it can be read, and
   // the frame can still be deferred.
-  if (phase_ != Phase::kDeferred || current_.items.empty()) return;
+  if (!Deferring() || current_.items.empty()) return;
   phase_ = Phase::kDrawing;
   ForgetPendingTextures();
   SpriteSetupSlot sprites;
@@ -276,12 +276,11 @@ void FrameRecorder::BeforeBackBufferWrite() {
 }
 
 void FrameRecorder::BeforeTextureWrite(const PixelLevel* level) {
-  if (phase_ == Phase::kDeferred && IsPending(level)) DrawPending();
+  if (Deferring() && IsPending(level)) DrawPending();
 }
 
 void FrameRecorder::BeforeTextureGone(const TextureData& texture) {
-  if (phase_ == Phase::kDeferred && !texture.levels.empty() && IsPending(texture.levels.data()))
-    DrawPending();
+  if (Deferring() && !texture.levels.empty() && IsPending(texture.levels.data())) DrawPending();
 }
 
 bool FrameRecorder::ClearsEverything(DWORD flags, const Rect& area) const {
@@ -298,9 +297,11 @@ bool FrameRecorder::StartsWithFullClear() const {
          ClearsEverything(first.flags, first.bounds);
 }
 
-// A clear of everything hides all that was drawn before it: the record starts again there.
-// A frame still deferred stays so; one partly drawn goes on being drawn as it comes.
+// A clear of everything hides all that was drawn before it, and whatever was written beside the
+// record: the record starts again there, and so does deferring. Once some of the frame has been
+// drawn, though, the back buffer no longer holds the last frame, and all of this one is drawn.
 void FrameRecorder::RestartFrame() {
+  if (!Deferring()) phase_ = Phase::kDeferredWhole;
   current_.Clear();
   ForgetPendingTextures();
 }
@@ -391,9 +392,9 @@ void FrameRecorder::Resolve() {
   }
   std::swap(previous_, current_);
   current_.Clear();
-  // What was drawn as it came is what its record describes, unless something beside it was.
+  // What was drawn is what its record describes, unless something beside it was.
   if (phase_ != Phase::kOff)
-    phase_ = phase_ == Phase::kUnrecorded ? Phase::kDrawing : Phase::kDeferred;
+    phase_ = phase_ == Phase::kUnrecorded ? Phase::kDeferredWhole : Phase::kDeferred;
 }
 
 }  // namespace soft

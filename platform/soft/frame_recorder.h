@@ -53,16 +53,18 @@ class FrameRecorder {
  public:
   // Where the frame being recorded stands.
   enum class Phase : uint8_t {
-    kOff,         // not tracking: every item is drawn as it comes, nothing is kept
-    kDeferred,    // nothing drawn yet, and the back buffer holds what the last record describes
-    kDrawing,     // drawn as it comes and shown whole; its record will describe the back buffer
-    kUnrecorded,  // drawn as it comes, and the back buffer holds pixels no record describes
+    kOff,            // not tracking: every item is drawn as it comes, nothing is kept
+    kDeferred,       // nothing drawn yet, and the back buffer holds what the last record describes
+    kDeferredWhole,  // nothing drawn yet, to be drawn whole: the back buffer holds something else
+    kDrawing,        // drawn as it comes and shown whole; its record will describe the back buffer
+    kUnrecorded,     // drawn as it comes, and the back buffer holds pixels no record describes
   };
 
   // Starts over on a back buffer (a new swap chain): nothing of what it holds is known.
   void Attach(const RenderTarget& backBuffer);
   void SetTracking(bool on);
   bool Tracking() const { return phase_ != Phase::kOff; }
+  bool Deferring() const { return phase_ == Phase::kDeferred || phase_ == Phase::kDeferredWhole; }
 
   // A state was set: the next item's snapshot compares the state with the last one's.
   void NoteStateSet() { stateSet_ = true; }
@@ -122,7 +124,7 @@ class FrameRecorder {
   void DropPrefix();
   void DropRecords();
 
-  Phase phase_ = Phase::kDrawing;
+  Phase phase_ = Phase::kDeferredWhole;
   RenderTarget target_;
   bool stateSet_ = true;
   RecordedFrame previous_;
