@@ -1,5 +1,6 @@
 #include "soft/frame_record.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,10 +19,6 @@ constexpr uint32_t kLookAhead = 8;
 // such a run costs few lookups, and an insertion within it is still found a bounded number of
 // items later. A pair of items not alike is always looked past: the end of the run.
 constexpr uint32_t kChangedBeforeBackOff = 2;
-// How many of the last frame's states, from the one after the last found, a state is held
-// against: states come in the same order frame after frame, and one that is not found only
-// makes its items count as changed.
-constexpr uint32_t kStateLookAhead = 8;
 
 bool Alike(const RecordedItem& a, const RecordedItem& b) {
   return a.kind == b.kind && (a.kind != ItemKind::kSprite || a.quadTexture == b.quadTexture);
@@ -103,57 +100,63 @@ bool SameParameters(const RecordedItem& a, const RecordedItem& b) {
   return false;
 }
 
-// What an item reads of its state, as the classes MapStates gave: a clear reads only the
-// viewport.
-bool SameStateFor(const RecordedFrame& a, const RecordedItem& x, const RecordedFrame& b,
-                  const RecordedItem& y) {
-  switch (x.kind) {
-    case ItemKind::kClear:
-      return SameBits(a.states[x.state].state.viewport, b.states[y.state].state.viewport);
-    case ItemKind::kSprite:
-      return a.spriteClass[x.state] == b.spriteClass[y.state];
-    default:
-      return a.drawClass[x.state] == b.drawClass[y.state];
+// Matches items of two frames. Each state of this frame remembers the last frame's state it was
+// last found equal to, and the one it was last found to differ from, for what a draw reads and
+// for what a sprite quad reads: consecutive items mostly share their states, so two states are
+// compared about once per Present.
+class Matcher {
+ public:
+  Matcher(const RecordedFrame& before, RecordedFrame& now) : before_(before), now_(now) {
+    now.pairings.assign(now.stateCount, {});
   }
-}
 
-// Whether item i of a and item j of b give every pixel the same value.
-bool SameItem(const RecordedFrame& a, uint32_t i, const RecordedFrame& b, uint32_t j) {
-  const RecordedItem& x = a.items[i];
-  const RecordedItem& y = b.items[j];
-  if (x.kind != y.kind || !(x.bounds == y.bounds) || !SameParameters(x, y) ||
-      !SameStateFor(a, x, b, y))
-    return false;
-  switch (x.kind) {
-    case ItemKind::kClear:
-      return SameBytes(a.clearRects.data() + x.first, b.clearRects.data() + y.first,
-                       x.count * sizeof(D3DRECT));
-    case ItemKind::kSprite:
-      return true;
-    default:
-      return SameBytes(a.Bytes(x), b.Bytes(y), x.vertexBytes + x.indexBytes);
-  }
-}
-
-// One class per state of `now`: that of the first equal state of `before` at or after the
-// one after the last found (within the look ahead), or a new one.
-template <typename Same>
-void MapClasses(const RecordedFrame& before, const std::vector<uint64_t>& beforeClasses,
-                const RecordedFrame& now, std::vector<uint64_t>& classes, uint64_t& nextClass,
-                Same same) {
-  classes.resize(now.stateCount);
-  uint32_t from = 0;
-  for (uint32_t j = 0; j < now.stateCount; ++j) {
-    classes[j] = nextClass++;
-    for (uint32_t p = from; p < before.stateCount && p < from + kStateLookAhead; ++p) {
-      if (same(before.states[p], now.states[j])) {
-        classes[j] = beforeClasses[p];
-        from = p + 1;
-        break;
-      }
+  // Whether item i of the last frame and item j of this one give every pixel the same value.
+  bool Same(uint32_t i, uint32_t j) {
+    const RecordedItem& x = before_.items[i];
+    const RecordedItem& y = now_.items[j];
+    if (x.kind != y.kind || !(x.bounds == y.bounds) || !SameParameters(x, y) || !SameStateFor(x, y))
+      return false;
+    switch (x.kind) {
+      case ItemKind::kClear:
+        return SameBytes(before_.clearRects.data() + x.first, now_.clearRects.data() + y.first,
+                         x.count * sizeof(D3DRECT));
+      case ItemKind::kSprite:
+        return true;
+      default:
+        return SameBytes(before_.Bytes(x), now_.Bytes(y), x.vertexBytes + x.indexBytes);
     }
   }
-}
+
+ private:
+  // What an item reads of its state: a clear only the viewport.
+  bool SameStateFor(const RecordedItem& x, const RecordedItem& y) {
+    const StateSnapshot& a = before_.states[x.state];
+    const StateSnapshot& b = now_.states[y.state];
+    switch (x.kind) {
+      case ItemKind::kClear:
+        return SameBits(a.state.viewport, b.state.viewport);
+      case ItemKind::kSprite:
+        return Paired(now_.pairings[y.state].sprite, x.state,
+                      [&] { return SameSpriteState(a, b); });
+      default:
+        return Paired(now_.pairings[y.state].draw, x.state, [&] { return SameDrawState(a, b); });
+    }
+  }
+
+  // Whether the state is equal to the last frame's state `other`, from what the pairing
+  // remembers or else by `compare`, which is only evaluated then.
+  template <typename Compare>
+  static bool Paired(StatePairing::Found& found, uint32_t other, Compare&& compare) {
+    if (found.same == other) return true;
+    if (found.different == other) return false;
+    const bool same = compare();
+    (same ? found.same : found.different) = other;
+    return same;
+  }
+
+  const RecordedFrame& before_;
+  RecordedFrame& now_;
+};
 
 }  // namespace
 
@@ -167,8 +170,7 @@ TextureStamp StampOf(const TextureData* texture) {
 
 void RecordedFrame::Clear() {
   stateCount = 0;
-  drawClass.clear();
-  spriteClass.clear();
+  pairings.clear();
   items.clear();
   bytes.clear();
   clearRects.clear();
@@ -178,8 +180,7 @@ void RecordedFrame::Reserve(size_t itemCount, size_t stateCount) {
   constexpr size_t kBytesPerItem = 64;
   items.reserve(itemCount);
   bytes.reserve(itemCount * kBytesPerItem);
-  drawClass.reserve(stateCount);
-  spriteClass.reserve(stateCount);
+  pairings.reserve(stateCount);
   while (states.size() < stateCount) AddState();
 }
 
@@ -201,16 +202,12 @@ uint32_t RecordedFrame::SnapshotOf(const DeviceState& state, bool setSince) {
   return stateCount++;
 }
 
-void MapStates(const RecordedFrame& before, RecordedFrame& now, uint64_t& nextClass) {
-  MapClasses(before, before.drawClass, now, now.drawClass, nextClass, SameDrawState);
-  MapClasses(before, before.spriteClass, now, now.spriteClass, nextClass, SameSpriteState);
-}
-
-uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, DamageMap& damage,
+uint32_t CompareFrames(const RecordedFrame& before, RecordedFrame& now, DamageMap& damage,
                        std::vector<uint8_t>& changed) {
   const auto na = static_cast<uint32_t>(before.items.size());
   const auto nb = static_cast<uint32_t>(now.items.size());
-  const auto same = [&](uint32_t i, uint32_t j) { return SameItem(before, i, now, j); };
+  Matcher matcher(before, now);
+  const auto same = [&](uint32_t i, uint32_t j) { return matcher.Same(i, j); };
   changed.assign(nb, 0);
   const auto markNow = [&](uint32_t k) {
     damage.Mark(now.items[k].bounds);

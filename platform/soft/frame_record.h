@@ -30,6 +30,16 @@ struct StateSnapshot {
   std::array<TextureStamp, kSamplerCount> textures{};
 };
 
+// What a state of one frame was last found to be beside the last frame's states (by index),
+// for what a draw reads and for what a sprite quad reads.
+struct StatePairing {
+  static constexpr uint32_t kNone = UINT32_MAX;
+  struct Found {
+    uint32_t same = kNone, different = kNone;
+  };
+  Found draw, sprite;
+};
+
 enum class ItemKind : uint8_t { kClear, kDraw, kDrawIndexed, kSprite };
 
 struct RecordedItem {
@@ -62,9 +72,7 @@ struct RecordedItem {
 struct RecordedFrame {
   std::vector<StateSnapshot> states;  // the first stateCount are this frame's
   uint32_t stateCount = 0;
-  // Per state: which states of this frame and the last are equal, for what a draw reads and for
-  // what a sprite quad reads (MapStates): two items read equal states when these are equal.
-  std::vector<uint64_t> drawClass, spriteClass;  // never reused
+  std::vector<StatePairing> pairings;  // per state, filled by CompareFrames
   std::vector<RecordedItem> items;
   std::vector<uint8_t> bytes;
   std::vector<D3DRECT> clearRects;
@@ -81,17 +89,14 @@ struct RecordedFrame {
   void AddState();
 };
 
-// Gives each state of `now` the classes of an equal state of `before`, or new ones taken from
-// `nextClass`. Done once per frame, so that matching items compares two numbers per state.
-void MapStates(const RecordedFrame& before, RecordedFrame& now, uint64_t& nextClass);
-
 class DamageMap;
 
 // Marks in `damage` the bounds of every item of `before` or `now` that is not matched by an
 // equal item of the other frame; the matched items keep their order in both frames. Sets
 // changed[j] (sized to now's items) for each item j of `now` so marked. Answers how many of the
-// first items the two frames have equal, one for one. The states must have been mapped.
-uint32_t CompareFrames(const RecordedFrame& before, const RecordedFrame& now, DamageMap& damage,
+// first items the two frames have equal, one for one. Two states are compared about once: each
+// of now's remembers what it was last found beside before's (now.pairings).
+uint32_t CompareFrames(const RecordedFrame& before, RecordedFrame& now, DamageMap& damage,
                        std::vector<uint8_t>& changed);
 
 }  // namespace soft

@@ -78,6 +78,17 @@ uint32_t FrameRecorder::Snapshot(const DeviceState& state) {
   return snapshot;
 }
 
+RecordedItem FrameRecorder::DrawItem(ItemKind kind, const DeviceState& state, D3DPRIMITIVETYPE type,
+                                     UINT primitiveCount, UINT stride) {
+  RecordedItem item;
+  item.kind = kind;
+  item.state = Snapshot(state);
+  item.type = type;
+  item.primitiveCount = primitiveCount;
+  item.stride = stride;
+  return item;
+}
+
 void FrameRecorder::Submit(const RecordedItem& item) {
   current_.items.push_back(item);
   if (!Deferring()) Execute(current_.items.back(), target_);
@@ -140,12 +151,7 @@ bool FrameRecorder::RecordDraw(const DeviceState& state, D3DPRIMITIVETYPE type,
   if (!Admit()) return false;
   // Only the vertices drawn are kept, renumbered from 0.
   const auto used = static_cast<UINT>(ElementsForPrimitives(type, primitiveCount));
-  RecordedItem item;
-  item.kind = ItemKind::kDraw;
-  item.state = Snapshot(state);
-  item.type = type;
-  item.primitiveCount = primitiveCount;
-  item.stride = vertices.stride;
+  RecordedItem item = DrawItem(ItemKind::kDraw, state, type, primitiveCount, vertices.stride);
   item.vertexCount = used;
   item.vertexBytes = used * vertices.stride;
   item.first = Append(current_.bytes, vertices.data + size_t{startVertex} * vertices.stride,
@@ -178,12 +184,8 @@ bool FrameRecorder::RecordIndexedDraw(const DeviceState& state, D3DPRIMITIVETYPE
   const UINT keptIndices =
       std::min(used, indices.count > startIndex ? indices.count - startIndex : 0u);
   const UINT indexSize = indices.is32Bit ? 4 : 2;
-  RecordedItem item;
-  item.kind = ItemKind::kDrawIndexed;
-  item.state = Snapshot(state);
-  item.type = type;
-  item.primitiveCount = primitiveCount;
-  item.stride = vertices.stride;
+  RecordedItem item =
+      DrawItem(ItemKind::kDrawIndexed, state, type, primitiveCount, vertices.stride);
   item.vertexCount = keptVertices;
   item.baseVertex = static_cast<INT>(int64_t{baseVertex} - low);
   item.indexCount = keptIndices;
@@ -379,7 +381,6 @@ void FrameRecorder::DropPrefix() {
 
 void FrameRecorder::Resolve() {
   damage_.Reset(target_.width, target_.height);
-  MapStates(previous_, current_, nextStateClass_);
   if (phase_ == Phase::kDeferred && StartsWithFullClear()) {
     UpdatePrefix(CompareFrames(previous_, current_, damage_, changedItems_));
     ForgetPendingTextures();

@@ -13,10 +13,10 @@
 //     missing pixels or change what a recorded item reads calls in first (BeforeBackBufferRead,
 //     BeforeBackBufferWrite, BeforeTextureWrite, BeforeTextureGone), and the frame so far is
 //     drawn; from then on each item is drawn as it comes, and the frame is shown whole.
-//  4. Present calls Resolve. Each of the frame's states is mapped once to an equal one of the
-//     last frame's (MapStates); then the items are matched, in order, with the last frame's
-//     (CompareFrames). The bounds of every item without an equal partner are marked in the
-//     damage map, in tiles of 8 × 8 pixels (damage_map.h).
+//  4. Present calls Resolve. The items are matched, in order, with the last frame's
+//     (CompareFrames), each state paired with the last frame's states its items are held against.
+//     The bounds of every item without an equal partner are marked in the damage map, in tiles
+//     of 8 × 8 pixels (damage_map.h).
 //  5. The damaged tiles become a few disjoint rectangles, and the frame is drawn again inside
 //     them: first the prefix snapshot's pixels where the frame's first items stayed equal for
 //     two frames (prefix_snapshot.h), then every later item clipped to the rectangles it
@@ -64,7 +64,6 @@ class FrameRecorder {
   void Attach(const RenderTarget& backBuffer);
   void SetTracking(bool on);
   bool Tracking() const { return phase_ != Phase::kOff; }
-  bool Deferring() const { return phase_ == Phase::kDeferred || phase_ == Phase::kDeferredWhole; }
 
   // A state was set: the next item's snapshot compares the state with the last one's.
   void NoteStateSet() { stateSet_ = true; }
@@ -94,6 +93,7 @@ class FrameRecorder {
   uint32_t ItemsFromSnapshot() const { return itemsFromSnapshot_; }
 
  private:
+  bool Deferring() const { return phase_ == Phase::kDeferred || phase_ == Phase::kDeferredWhole; }
   struct SpriteSetupSlot {
     uint32_t state = UINT32_MAX;  // the frame's state the setup was made for
     pipeline::SpriteTargetSetup setup;
@@ -102,6 +102,9 @@ class FrameRecorder {
   // Whether the item is recorded; when not, the frame so far is drawn.
   bool Admit();
   uint32_t Snapshot(const DeviceState& state);
+  // A draw's item under a snapshot of the state, its vertices and indices still to be kept.
+  RecordedItem DrawItem(ItemKind kind, const DeviceState& state, D3DPRIMITIVETYPE type,
+                        UINT primitiveCount, UINT stride);
   void Submit(const RecordedItem& item);
   void NotePendingTexture(const TextureData* texture);
   // The bound textures as pending, unless these same ones were noted since the list was last
@@ -129,7 +132,6 @@ class FrameRecorder {
   bool stateSet_ = true;
   RecordedFrame previous_;
   RecordedFrame current_;
-  uint64_t nextStateClass_ = 0;
   std::vector<const TextureData*> pendingTextures_;             // read by deferred items
   std::array<const TextureData*, kSamplerCount> notedBound_{};  // all in pendingTextures_
   const TextureData* lastNoted_ = nullptr;                      // in pendingTextures_ too

@@ -68,12 +68,14 @@ enum class Tweak {
 };
 constexpr int kTweakKinds = 7;
 
-// Quads drawn straight through the device over the cube, in front of it or, at kFarZ, behind
-// it, magnified so that the filter and every subtexel of their placement shows.
+// Quads drawn straight through the device, each over a backing quad (the middle one over the
+// cube too), in front of it or, at kFarZ, behind it, magnified so that the filter and every
+// subtexel of their placement shows.
 constexpr int kQuads = 3;
 constexpr float kQuadScale = 2.5f;
 constexpr int kQuadSpacing = 320;  // the middle one over the cube
 constexpr float kFarZ = 0.95f;
+constexpr float kBackingZ = 0.5f;
 constexpr D3DCOLOR kClearColours[] = {0xFF101020, 0xFF102010};
 constexpr float kClearDepths[] = {1.0f, 0.9f};
 
@@ -122,36 +124,14 @@ struct FramePlan {
 
 // The inputs a tweak toggles, standing from frame to frame.
 struct Toggles {
-  bool pointFilter = false;
-  bool reversedWinding = false;
-  bool fewerPrimitives = false;
-  bool otherClearColour = false;
-  bool otherClearDepth = false;
+  bool inputs[kTweakKinds] = {};  // by Tweak; the quads' fields beside
   bool quadFields[kQuads][kQuadFieldCount] = {};
 
+  bool operator[](Tweak tweak) const { return inputs[static_cast<int>(tweak)]; }
   void Apply(const FramePlan& plan) {
-    switch (plan.tweak) {
-      case Tweak::kNone:
-        break;
-      case Tweak::kSamplerFilter:
-        pointFilter = !pointFilter;
-        break;
-      case Tweak::kIndexWinding:
-        reversedWinding = !reversedWinding;
-        break;
-      case Tweak::kPrimitiveCount:
-        fewerPrimitives = !fewerPrimitives;
-        break;
-      case Tweak::kClearColour:
-        otherClearColour = !otherClearColour;
-        break;
-      case Tweak::kClearDepth:
-        otherClearDepth = !otherClearDepth;
-        break;
-      case Tweak::kQuadField:
-        quadFields[plan.quad][plan.quadField] = !quadFields[plan.quad][plan.quadField];
-        break;
-    }
+    bool& input = plan.tweak == Tweak::kQuadField ? quadFields[plan.quad][plan.quadField]
+                                                  : inputs[static_cast<int>(plan.tweak)];
+    input = !input;
   }
 };
 
@@ -329,12 +309,13 @@ class Side {
     toggles_.Apply(plan);
     if (plan.lockTexture >= 0) Fill(textures_[plan.lockTexture], &plan.lockRect, plan.lockColour);
     if (plan.changeVertices) WriteCube(plan.vertexColour);
-    if (plan.tweak == Tweak::kIndexWinding) WriteIndices(toggles_.reversedWinding);
+    if (plan.tweak == Tweak::kIndexWinding) WriteIndices(toggles_[Tweak::kIndexWinding]);
     const D3DVIEWPORT9 whole{0, 0, kWindowWidth, kWindowHeight, 0.0f, 1.0f};
     d->SetViewport(plan.ownViewport ? &plan.viewport : &whole);
     if (plan.clear == 0)
       d->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
-               kClearColours[toggles_.otherClearColour], kClearDepths[toggles_.otherClearDepth], 0);
+               kClearColours[toggles_[Tweak::kClearColour]],
+               kClearDepths[toggles_[Tweak::kClearDepth]], 0);
     if (plan.clear == 1) d->Clear(1, &plan.clearRect, D3DCLEAR_TARGET, 0xFF602010, 1.0f, 0);
     d->BeginScene();
     for (const auto& [state, value] : plan.states) d->SetRenderState(state, value);
@@ -372,7 +353,7 @@ class Side {
     device_->SetIndices(indices_);
     // The last two triangles reach no vertex the others do not: the same vertices either way.
     device_->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 8, 0,
-                                  toggles_.fewerPrimitives ? 10 : 12);
+                                  toggles_[Tweak::kPrimitiveCount] ? 10 : 12);
   }
 
   // Each field toggled between two values that give other pixels where the quad lies, mostly
@@ -397,20 +378,37 @@ class Side {
     return q;
   }
 
+  soft::SpriteQuad Backing(int i) const {
+    soft::SpriteQuad q;
+    q.texture = soft::DataOf(textures_[(i + 1) % kTextures]);
+    q.source = RECT{0, 0, 32, 32};
+    q.m11 = q.m22 = kQuadScale;
+    q.m41 = static_cast<float>(kWindowWidth / 2 - 40 + (i - 1) * kQuadSpacing);
+    q.m42 = static_cast<float>(kWindowHeight / 2 - 40);
+    q.z = kBackingZ;
+    return q;
+  }
+
   // Under states of their own: every texel written, the depth test, so that z shows, and the
-  // filter the toggle says.
+  // filter the toggle says; no texture bound, so that the one the last frame's sprites left bound
+  // does not tell their states apart.
   void DrawQuads() {
+    device_->SetTexture(0, nullptr);
     device_->SetRenderState(D3DRS_ZENABLE, TRUE);
     device_->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
     device_->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
     device_->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
     device_->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
-    const DWORD filter = toggles_.pointFilter ? D3DTEXF_POINT : D3DTEXF_LINEAR;
+    const DWORD filter = toggles_[Tweak::kSamplerFilter] ? D3DTEXF_POINT : D3DTEXF_LINEAR;
     device_->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
     device_->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
-    soft::SpriteQuad quads[kQuads];
-    for (int i = 0; i < kQuads; ++i) quads[i] = Quad(i);
-    soft::DrawSprites(device_, quads, kQuads);
+    // Each behind a backing of its own, which it hides at its near depth and not at kFarZ.
+    soft::SpriteQuad quads[2 * kQuads];
+    for (int i = 0; i < kQuads; ++i) {
+      quads[2 * i] = Backing(i);
+      quads[2 * i + 1] = Quad(i);
+    }
+    soft::DrawSprites(device_, quads, 2 * kQuads);
   }
 
   void DrawSprites(const FramePlan& plan) {
