@@ -5,8 +5,8 @@
 //     flush check their arguments in the device and hand the recorder the state and what the
 //     call reads (Record*).
 //  2. The recorder keeps the item (frame_record.h): its parameters, copies of the vertices and
-//     indices it reads, a snapshot of the state (the last item's, when nothing was set since and
-//     the bound textures kept their contents), the stamps of the textures it samples, and the
+//     indices it reads, a snapshot of the state (the last item's again while the states and the
+//     bound textures' contents are what they were), the stamps of the textures it samples, the
 //     pixels it may write (draw_bounds.h). A clear of every pixel's colour and depth starts the
 //     record again: nothing before it can show.
 //  3. Nothing is drawn yet: the back buffer still holds the last frame. Whatever would see the
