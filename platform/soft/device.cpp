@@ -114,7 +114,7 @@ RenderTarget Device::Target() {
   return RawTarget();
 }
 
-// What is written there belongs to no record, in this frame or the next.
+// A write leaves pixels in the back buffer that no record describes, and a new version of it.
 void Device::BeforeBackBufferAccess(bool write) {
   if (!write) {
     recorder_.BeforeBackBufferRead();
