@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes one C++ source that holds the given files, unchanged and one after another, in a single
 # byte array, with an accessor per file returning its start and exact length.
 #   cmake -DOUTPUT=<file.cpp> -DINPUT_DIR=<dir> -DFILES=<name>,<Accessor>,... -P embed.cmake

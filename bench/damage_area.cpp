@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cost of a frame against the part of it that changed: a full-window opaque background and
 // a blended full-window overlay that stand still, and one square sprite of side N that moves
 // every frame, drawn through ID3DXSprite and presented immediately on SDL's offscreen driver,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame of the software device as the engine makes it: clear colour and depth of the
 // 1000 × 504 back buffer, an empty scene, and a presentation through SDL on the offscreen video
 // driver: immediate (the cost of a frame), and paced to the refresh rate with the launcher's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RenderEntity of the launcher's textured cube on the software device, wireframe (as the title
 // screen draws it) and solid, at the launcher's view: camera at (x, −0.5, 0), cube at
 // (0, 0, 3.5), turned a few frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 2D layer's per-frame cost on the software device with the title scene's load: about a
 // thousand one-column glyph requests of the waving scroller, 50 stars and the two full-window
 // pictures. Run with SDL_VIDEODRIVER=offscreen (set here when there is no display).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # frame_plot.sh TITLE_FRAMES OUTPUT_PNG [FRAMES]: times 2,000 title-scene frames (drawing and
 # presenting) with damage tracking and drawing everything, prints the medians and plots the
 # frame times of both runs with gnuplot.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What reading the controllers costs the launcher: it asks several times a pass (before the
 // events and after each poll of the drain), each time updating SDL's devices and looking for
 // controllers plugged in or out; with none attached, and with two virtual ones.

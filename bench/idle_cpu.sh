@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # idle_cpu.sh LAUNCHER [SECONDS]: the CPU share of one core that the launcher takes while its
 # title screen runs untouched on a private virtual display at 60 frames a second, and beside it
 # the X server's own share (the pixels it puts on the virtual screen). ZANTOLO_FULL_REDRAW=1 in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A software Direct3D 9 device on a 1000 × 504 window of SDL's offscreen driver, with a 16-bit
 // depth buffer, for the benchmarks that time the device itself rather than the engine.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3D work of one title-screen frame through the software pipeline: the textured unit cube
 // in the engine's vertex format, turned and drawn as wireframe (lighting off) with linear
 // filtering into a 1000 × 504 target; and the same cube solid and lit, for comparison.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite work of one title-screen frame through the software pipeline: about a thousand
 // one-pixel-wide glyph columns, fifty 16 × 16 stars and two full-window pictures into a
 // 1000 × 504 target, under the states the sprite batcher draws with.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the measuring scripts: a private Xvfb of their own, ended with the script. Sets
 # `work` (a temporary folder, removed at the end), `server` (the X server's pid) and exports
 # DISPLAY.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FlushSprites against the number of requests, 1,000 to 100,000 one-column glyph requests spread
 // over the window (each 1 × 16 pixels drawn), on the title scene's device; beside it the same
 // run's copy of one 1000 × 504 frame, the floor every frame pays at least once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OpenGraphics + BuildTitleScene as the launcher runs them at start, on a window opened first.
 // The engine opens once per process, so this is one iteration; bench/startup.sh runs the
 // program several times for a median.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # startup.sh BUILD_DIR [RUNS]: exec → first presented frame of the launcher on a private virtual
 # display, watched from outside until the window shows the title scene's first frame
 # (bench_first_frame against the golden frame 1), and OpenGraphics + BuildTitleScene in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How long StopProgram takes to end a kept program's tree, against the size of the tree: a third
 // of it children of the player, a third children in sessions of their own, a third orphans handed
 // back to the guardian by a double fork. Only the stop is timed, not the building of the tree.

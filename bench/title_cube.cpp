@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cube as the title screen draws it: after the frame's sprites, so that the pictures' depth
 // hides most of it. Wireframe and unlit (the title screen's look), and solid and lit (how a
 // device recovery leaves it). The frame is drawn once; then RenderEntity alone is timed, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // title_frames [FRAMES] [DATA_FILE]: the title scene's frame — drawing and presenting — frame by
 // frame, with damage tracking and without, on SDL's offscreen driver at the paced 60 frames a
 // second the launcher runs at. Both runs draw the same frames at the same time: the process

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title scene, built once per benchmark process on a 1000 × 504 window (SDL's offscreen
 // driver when there is no display): for the benchmarks that time parts of its frame. The device
 // draws without damage tracking, which would defer every draw to Present and leave the timed

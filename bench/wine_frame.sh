@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # bench/wine_frame.sh BUILD_DIR: the Windows program under Wine against the Linux build, in one
 # run on one private X session (Xvfb, openbox, a fresh Wine prefix):
 #  - the title scene's frame, drawn without presenting, by Wine's Direct3D 9 (on Mesa's software

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one round trip to the X server costs the client, in CPU time: the present's XSync after
 // its put and the keyboard's XQueryKeymap are one each a frame. Warm (back to back) and as a
 // frame meets them, after the pacer has slept for most of a 60 Hz period. Needs $DISPLAY.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The commit the program was built from, for --version: read from git when the build is
 # configured, and again after every commit; "unknown" outside a git checkout of this project.
 set(ZANTOLO_COMMIT unknown)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Linux build's two programs: what the user starts, games/zantolo (target zantolo,
 # first_stage/), blocks the quit signals and becomes the launcher, libexec/zantolo/zantolo
 # (target zantolo_program). The first stage is a game's program, so it goes where Debian puts

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The distribution's hardening, as Debian builds its own packages: what dpkg-buildflags gives
 # with every hardening feature on (the stack protector, fortified C library calls, relocations
 # made read-only and bound at start-up). The build type keeps its own optimisation and debug

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The header-only parsers of the config file (toml++) and of the command line (CLI11). Only their
 # own folders reach the compiler, linked into the build tree, so a cross build can point at the
 # same headers without the build machine's system headers coming along:

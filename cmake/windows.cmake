@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows build: Direct3D 9, D3DX 9, DirectInput 8 and Win32 from the mingw-w64 SDK itself
 # (our platform/include is never on the include path here) and the host toolkit on Win32.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's two ways from degrees to radians, each used in its own place.
 #pragma once
 

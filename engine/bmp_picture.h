@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A host image as a 32-bit BMP file in memory, the form D3DX loads textures from.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The perspective camera: created at the origin looking along +z, fitted to the viewport.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The render engine's public operations, for the launcher and the 2D layer.
 #pragma once
 

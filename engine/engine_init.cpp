@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/engine_init.h"
 
 #include "engine/engine_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's numbered slot tables and the star list.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's one process-wide context: the platform objects, the view and timing values of the
 // frame cycle, the keyboard snapshot, the ordered record lists and the numbered slot tables of
 // both the 3D engine and its 2D layer. Every engine operation reads and writes it directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Entities (meshes, cameras, lights) found by handle, placed and turned; the world and view
 // builders the rest of the engine reuses; camera activation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame clock (the system's interrupt time, 100-nanosecond units, monotonic) and the
 // one-millisecond system timer the frame loop's short waits depend on.
 #pragma once

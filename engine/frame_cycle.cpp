@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <d3d9.h>
 
 #include "engine/engine_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/graphics.h"
 
 #include <d3d9.h>

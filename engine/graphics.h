@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's own Direct3D 9 device on the launcher's window, its standing states and the
 // frame cycle: clear and begin, end, present (with frame timing and device recovery).
 #pragma once

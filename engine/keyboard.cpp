@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/keyboard.h"
 
 #include <dinput.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system keyboard through DirectInput 8, read in the background: whether a key (by its
 // DirectInput key code) is held at the moment of asking.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixed-function lights, registered and enabled on the device under numbers 1, 2, …
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The unit cube in the engine's vertex format, and drawing a mesh entity with its texture layers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A camera's perspective projection from its field of view and clip distances.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/recovery.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bringing a lost device back: device memory given up and re-created around a Reset, and the
 // state the engine cannot do without (camera, viewport, lights, standing states) re-applied.
 #pragma once

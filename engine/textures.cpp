@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/textures.h"
 
 #include <d3dx9.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Textures made from host images, the four-corner gradient the cube's skin is drawn with, and
 // putting a texture on a mesh.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's viewport record (right and bottom exclusive) and the device's D3DVIEWPORT9.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 2D layer: screen-space drawing inside the engine's frame — sprites and their draw queue,
 // the bitmap-font scroller and the starfield.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a character's glyph lies on a font's sheet: 16 × 16 cells, 20 to a row of 320 pixels,
 // numbered in reading order from the space character on.
 #pragma once

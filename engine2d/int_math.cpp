@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine2d/int_math.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions between the 2D layer's floats and its 32-bit integers that stay defined for
 // every input: values beyond the 32-bit range saturate instead of wrapping or trapping.
 #pragma once

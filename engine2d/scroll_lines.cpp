@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two line styles of the scroller. Both queue sub-rectangles of the font's glyph sheet;
 // characters whose cell is not on the sheet queue nothing.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bitmap-font scroller: one line of text moving right to left across the screen, drawn from
 // a glyph sheet of 16 × 16 cells, plain (whole cells clipped to the line) or waving (every
 // one-pixel column lifted by a sine of its screen position and a phase that advances per frame).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbered slot tables: a slot number is usable only when it names one of the table's entries.
 // Before InitEngine the tables have no entries at all, so every number is refused.
 #pragma once

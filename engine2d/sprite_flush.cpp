@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Requests are not batched: each one sets its own blend factors and transform and is flushed on
 // its own, so that the next request's factors cannot reach it.
 #include <d3dx9.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures become sprites in two passes through D3DX: the first decodes the picture at its own
 // size with opaque black keyed out, the second reloads that result from a PNG copy at the copy's
 // own size (D3DX_DEFAULT_NONPOW2), which is the texture the sprite keeps.

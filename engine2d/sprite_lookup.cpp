@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine2d/sprite_lookup.h"
 
 namespace engine2d {

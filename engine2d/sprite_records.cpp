@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <d3dx9.h>
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprites: pictures on textures drawn in screen space at a depth, through a per-frame queue.
 // Drawing operations only queue requests; FlushSprites draws them all inside the frame's scene
 // and empties the queue. Each request copies the sprite's scale, depth and blend factors as they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A star's move per frame: along the common direction by its layer's step, then back into the
 // area through the opposite edge at a random place along it.
 #include <algorithm>

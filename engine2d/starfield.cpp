@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine2d/starfield.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The starfield: stars drifting across a rectangle in one common direction, each at the speed
 // of its layer, re-entering at a random place on the opposite edge. Each star is drawn as the
 // square frame of a frame strip chosen by its layer. Frame strips live in slots 0…99.

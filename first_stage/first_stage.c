@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* What the user starts on Linux (games/zantolo). The launcher's own handlers for the quit signals
  * can only be installed once the dynamic loader has mapped its libraries, some milliseconds
  * after the exec; a quit signal in that time would end it unanswered. This small static program

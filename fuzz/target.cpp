@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One libFuzzer target: the entry named by ZANTOLO_FUZZ_ENTRY, with the engine opened before
 // the first input so that its one-time allocations are not taken for leaks of an input.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host toolkit: what the launcher and the engine need of the system beneath them —
 // processes, the window and its events, the rendering-surface gate, the message box, numbered
 // images with pixel drawing, colours and random numbers. Implemented on Linux in host/sdl, on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "launcher/bounded_file.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a small file whole, whatever the name stands for: only a regular file is opened (a
 // pipe or a device could block the start or never end), and no more than a limit is read, so
 // neither an endless device nor a huge file is taken in; a failing read is an answer too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's options: --help, --version and --config FILE. Without any, the launcher runs as
 // it always has.
 #pragma once

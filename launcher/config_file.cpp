@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "launcher/config_file.h"
 
 #include <toml++/toml.h>

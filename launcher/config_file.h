@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The config file, TOML, every key optional:
 //   [player]   program, parameters
 //   [emulator] program, windowed, full_screen

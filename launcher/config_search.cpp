@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "launcher/config_search.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the launch settings come from: the file named by --config, else zantolo.toml in the
 // working directory, else the user's config file. Only the first file that exists is read; with
 // none the built-in settings stand.

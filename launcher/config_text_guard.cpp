@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "launcher/config_text_guard.h"
 
 #include <cstdio>

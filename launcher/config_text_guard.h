@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the TOML library is never shown. The packaged release (toml++ 3.3.0) reaches undefined
 // behaviour on some malformed texts: its whitespace test fails on most non-ASCII characters, and
 // it assumes (asserts, in a debug build) what begins a table's name, an array's element and the

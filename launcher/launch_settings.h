@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the launcher starts: the music player, and the emulator in one of its two video modes.
 // The defaults are the built-in texts; a config file may replace any of them.
 #pragma once

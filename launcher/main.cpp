@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Zantolo: the title screen and launcher. Without arguments it runs with the built-in settings
 // or those of the first config file found; --help tells the options, keys and exit codes.
 #include <iostream>

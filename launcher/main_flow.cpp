@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "launcher/main_flow.h"
 
 #include <windows.h>

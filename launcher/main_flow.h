@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher's whole flow: start-up, the frame loop until the user's choice, the exits and
 // the end step.
 #pragma once

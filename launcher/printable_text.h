@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text from a file or from the user, made fit to print inside one line of a message: control
 // characters and bytes that are not UTF-8 are shown as escapes, so that nothing a file holds can
 // break the line or drive the terminal, and long echoes are cut short.

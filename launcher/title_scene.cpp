@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "launcher/title_scene.h"
 
 #include <cmath>

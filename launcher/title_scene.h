@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen: built once after the engine is up, then drawn once per pass of the frame
 // loop between BeginFrame and EndFrame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "launcher/utf8.h"
 
 namespace launcher {

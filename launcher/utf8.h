@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One UTF-8 character at a time, strictly: overlong forms, surrogates and code points past
 // U+10FFFF are not characters, so text that passes here is text every reader agrees on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "launcher/version.h"
 
 #include "assets/texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's name and version, and the commit it was built from.
 #pragma once
 

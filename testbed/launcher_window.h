@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher's window and the engine on it, as the launcher brings them up at start: for the
 // tests, the shot tool, the benchmarks and the fuzzers. A device of one's own on that window
 // takes the engine's presentation parameters.

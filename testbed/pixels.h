@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pixels read back through the published API (GetBackBuffer, LockRect), as 32-bit words, rows
 // top first: a back buffer's X8R8G8B8 or a texture's A8R8G8B8.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where a testbed window goes: on Linux, SDL's offscreen driver (a real window to render into
 // without any display) or the X display; on Windows there is always a desktop (under Wine, its X
 // display), so nothing needs choosing.

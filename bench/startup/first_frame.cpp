@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench_first_frame REFERENCE.png COMMAND [ARGS...]
 // Starts COMMAND on the X display of $DISPLAY and measures how long it takes until a window
 // titled "Zantolo V0.9A" is on the screen, and until that window shows the title scene (most

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "screen_watch.h"
 
 #include <X11/Xutil.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the X server shows: a window found by its title, and how far its pixels on the screen are
 // from an expected frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Values read one after another from a fuzzer's bytes, each from as few bytes as serves: most
 // numbers come from one byte (so that mutations move them a little), any bit pattern from a
 // marked run of four. Past the end every read gives 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The config reader with any bytes, and the parameter splitter with any text. The reader answers
 // with settings or with one short printable line, and a text it refuses changes nothing; what it
 // accepts holds no NUL. The splitter's arguments come from the text alone: without quotes they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine as the title screen opens it, on SDL's offscreen driver (no display needed): the
 // launcher's window size, the engine's slot tables and viewport.
 #include "engine/engine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ways bytes from outside reach the program's picture, text, drawing and config code, each
 // as one call that takes any bytes and checks what must hold whatever they are: the libFuzzer
 // targets run them, and the unit tests replay every input a fuzzer ever found through them. A

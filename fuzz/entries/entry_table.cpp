@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entries/entries.h"
 
 namespace fuzzentries {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entries/mesh_device.h"
 
 #include <utility>

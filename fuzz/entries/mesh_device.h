@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software Direct3D 9 device the mesh entry draws on: its own, on a small hidden window
 // beside the engine's, with a 16-bit depth buffer, so that any state an input leaves behind is
 // the entry's alone.

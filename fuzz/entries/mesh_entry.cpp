@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Meshes from any bytes through the software device's own Direct3D 9 interface, on a device of
 // the entry's own (the engine's keeps its states). The bytes are a program of commands: render,
 // texture-stage and sampler states, transforms, a light, the material, a texture, the viewport,

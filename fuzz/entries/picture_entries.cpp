@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures from any bytes through D3DX: what holds for every answer, success or failure.
 #include <d3dx9.h>
 

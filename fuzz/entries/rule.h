@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an entry checks: a rule that does not hold is reported and ends the process at once, so
 // that the fuzzer keeps the input and a replaying test fails.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen's scroller with any text: every byte is a glyph cell of the sheet, whatever
 // its value, and each frame queues only what fits on the line.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprites from any bytes: a sprite exists exactly when the bytes are a picture, draws inside a
 // frame, and leaves nothing behind once freed.
 #include <d3dx9.h>

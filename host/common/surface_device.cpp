@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/common/surface_device.h"
 
 namespace host::common {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rendering surface's own Direct3D 9 device, the same on every system: windowed, a back
 // buffer of the surface's size, copied on presentation, no depth buffer, cleared black.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting a parameter text into arguments the way a Windows program's runtime does, so that
 // the external programs receive the same arguments on both systems.
 #pragma once

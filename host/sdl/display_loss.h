@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Losing the display — the X server ended, our connection or our window killed by another
 // client — is a way out like any other: noticed, reported by PollWindowEvent as a close request,
 // and answered by the launcher's stop step, never by Xlib's exit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/sdl/display_loss.h"
 
 #include <SDL2/SDL_syswm.h>

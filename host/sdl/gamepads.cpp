@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game controllers read as the keys they stand for: every attached controller counts, those
 // plugged in while we run too, whether or not our window has the focus (like the keyboard).
 #include "host/sdl/gamepads.h"

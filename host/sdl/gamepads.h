@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bringing the game controllers up with the toolkit and closing them in its end step.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/sdl/guardian_run.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the guardian process does: a small child of the launcher that starts the kept program in
 // a process group of its own, adopts whatever the program leaves behind (it is a child
 // subreaper), and ends the whole tree when told to stop or when the launcher dies, however it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/host.h"
 #include "host/sdl/display_loss.h"
 #include "host/sdl/gamepads.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the parts of the toolkit share: whether there is a display, and the end-step hooks.
 #pragma once
 

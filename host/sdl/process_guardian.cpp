@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/sdl/process_guardian.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A kept program runs under a guardian of its own (guardian_run.h). The launcher watches its
 // guardian through a pidfd: should the guardian be stopped or killed by anyone but us (the
 // player itself, say), the launcher, a child subreaper too, takes over the tree and ends it.

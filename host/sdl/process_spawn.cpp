@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/sdl/process_spawn.h"
 
 #include <fcntl.h>

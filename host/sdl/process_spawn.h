@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating a process with fork and exec, never through a shell, and learning reliably whether
 // the program could be started.
 #pragma once

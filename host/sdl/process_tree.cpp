@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/sdl/process_tree.h"
 
 #include <fcntl.h>

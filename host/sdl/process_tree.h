@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ending a whole tree of processes from its reaper (a child subreaper): its children, theirs, and
 // every descendant that left the group (a new session, a double fork) and was handed back to us.
 // Only processes whose pids cannot have gone to a stranger are signalled: our own children (we

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/sdl/processes.h"
 
 #include "host/sdl/command_line.h"

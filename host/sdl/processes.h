@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs started with a kept handle, for StopProgram and for tests.
 #pragma once
 

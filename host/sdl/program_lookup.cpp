@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/sdl/program_lookup.h"
 
 #include <sys/stat.h>

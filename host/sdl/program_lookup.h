@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the program to start: the counterpart of Windows looking in the working directory
 // first and then along the search path.
 #pragma once

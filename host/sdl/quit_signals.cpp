@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/sdl/quit_signals.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // SIGINT, SIGTERM and SIGHUP ask the program to quit the same way the window's close box does,
 // so that every way out stops the music player. On Linux the first stage (first_stage/) blocks
 // them before this program is even loaded; they are caught from its first moments (before main)

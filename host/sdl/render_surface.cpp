@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rendering surface: a Direct3D 9 device of its own on the window, cleared black once. It
 // is the gate that tells the launcher whether Direct3D can run on the window at all; the
 // engine's own device draws every frame the user sees, so this one never presents.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/sdl/window_frame.h"
 
 #include <SDL2/SDL_syswm.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/sdl/window_identity.h"
 
 #include <SDL2/SDL_image.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the desktop recognises our window: the class its desktop entry names (StartupWMClass) and
 // the icon shown in task bars and window switchers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/win32/command_line.h"
 
 namespace host::win32 {

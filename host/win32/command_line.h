@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line a program is started with on Windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // d3dx9_43.dll comes with Microsoft's DirectX End-User Runtime, not with Windows. The program
 // imports it delay-loaded (cmake/windows.cmake), so a system without it reaches us here, at the
 // gate before the first D3DX call, rather than failing in the system's loader with a message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game controllers through XInput, read in the background: XInput answers whether or not one
 // of our windows has the focus. The library is looked up when first needed, newest first, so
 // a system without any of them simply has no controllers.

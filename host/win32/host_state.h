@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the parts of the Windows toolkit share: the window table, the quit request's wake-up and
 // the end-step hooks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing phase: the image's bitmap selected into the toolkit's memory device context. The
 // context outlives the phase, so that GetDIBits can read the bitmap with it once the phase has
 // ended and the bitmap is no longer selected, as GDI requires.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numbered images and the drawing phase, shared by the image operations.
 #pragma once
 

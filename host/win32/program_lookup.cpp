@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/win32/program_lookup.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding the program to start: the working directory first, then along the search path.
 #pragma once
 

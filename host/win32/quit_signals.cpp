@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/win32/quit_signals.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl-C, Ctrl-Break and a closed console ask the program to quit the same way the window's
 // close box does, so that every way out stops the music player.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/win32/host_state.h"
 
 #include <set>

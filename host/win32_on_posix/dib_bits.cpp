@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // GetDIBits for the toolkit's images: 32-bit blue-green-red rows, as GDI hands them out, and
 // under GDI's rules: read with a device context, the bitmap not selected into any.
 #include "host/sdl/image_store.h"

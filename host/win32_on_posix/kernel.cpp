@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kernel calls the program makes, on POSIX clocks and sleeps.
 #include <windows.h>
 

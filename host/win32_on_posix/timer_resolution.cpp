@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The NT timer-resolution calls, answered from what Linux really offers: its high-resolution
 // timers wake sleepers at the finest resolution whatever is asked, while the scheduler tick
 // (the coarse clocks' resolution) is the coarsest. A request is kept and reported back, as the

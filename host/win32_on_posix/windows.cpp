@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The user calls the launcher makes on its windows, on the SDL host's windows.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one COM base of the platform's objects, the software Direct3D 9 device and its resources,
 // the D3DX objects and DirectInput's: reference counting and QueryInterface as COM defines them.
 //   AddRef and Release return the new count; the last Release ends the object (an object of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Direct3D 9, the part of it this program uses: the Direct3D object, the device, textures,
 // surfaces, vertex and index buffers. Declared for the Linux build from the published interface:
 // names, parameter lists, results and values are the published ones, so code written against it

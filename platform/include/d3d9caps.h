@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Direct3D 9 device capabilities (D3DCAPS9) and their flag bits, declared for the Linux build from
 // the published documentation with the published member order, types and values.
 #pragma once

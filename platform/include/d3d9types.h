@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Direct3D 9 structures, enumerations and constants, the subset this program uses. Declared for the
 // Linux build from the published documentation: names, member order, types and values are the
 // published ones, so code written against it compiles unchanged against the real header.

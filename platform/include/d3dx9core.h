@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // D3DX 9 core objects: memory buffers, the sprite batcher and the text font. Declared for the
 // Linux build from the published documentation; on Windows the real SDK header is used.
 #pragma once

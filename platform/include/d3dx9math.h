@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // D3DX 9 math, the subset the program uses: vectors, matrices and their builders, declared for
 // the Linux build from the published D3DX 9 reference. Every builder returns its out pointer so
 // that calls nest; out may be the same object as any input. On Windows the real SDK header is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // D3DX 9 meshes, the subset the program uses: the mesh interface, the box generator and normal
 // computation. Declared for the Linux build from the published D3DX 9 reference; on Windows the
 // real SDK header is used instead.

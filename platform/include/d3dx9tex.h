@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // D3DX 9 pictures: reading a picture's description from an encoded file in memory, creating a
 // texture from one, and encoding a surface into a file in memory. Declared for the Linux
 // build from the published documentation; on Windows the real SDK header is used.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DirectInput 8, the part of it this program uses: the DirectInput object, the system keyboard
 // device with its immediate (snapshot) state, the keyboard data format and the key codes. Declared
 // for the Linux build from the published interface; names, signatures and values are the

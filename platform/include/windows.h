@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Win32 types and the handful of Win32 calls the program uses, declared for the Linux build.
 // On Windows the real SDK header is used instead; everything here keeps the published names,
 // widths and values so that code written against it compiles unchanged on both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/data_format.h"
 
 #include "input/key_codes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A caller's data format, checked once when it is set and kept as the list of bytes to fill.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/direct_input.h"
 
 #include "input/keyboard_device.h"

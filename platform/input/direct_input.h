@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The DirectInput object: it hands out the system keyboard.
 #pragma once
 

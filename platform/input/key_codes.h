@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key positions from the X server and from SDL, translated to DirectInput key codes.
 #pragma once
 

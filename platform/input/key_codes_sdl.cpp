@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/key_codes.h"
 
 #include <SDL2/SDL_scancode.h>

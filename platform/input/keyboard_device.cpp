@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/keyboard_device.h"
 
 #include "input/window_check.h"

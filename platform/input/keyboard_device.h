@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system keyboard as a DirectInput device: immediate state, any cooperative level that a
 // keyboard supports, read from a KeyboardSource.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The published keyboard format: one optional button object per key code, byte n for key n.
 #include "input/key_codes.h"
 

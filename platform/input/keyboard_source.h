@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the keyboard's up/down state comes from: the X server when the window lives on one
 // (it answers for the whole keyboard, focused or not), else SDL's own key state (focus only).
 #pragma once

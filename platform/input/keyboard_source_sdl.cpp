@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/key_codes.h"
 #include "input/keyboard_source.h"
 

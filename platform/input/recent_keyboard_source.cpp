@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/recent_keyboard_source.h"
 
 #include <utility>

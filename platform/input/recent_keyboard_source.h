@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A keyboard source that answers a burst of reads with one: a program asks for several keys in
 // one pass of its loop, each through GetDeviceState, and each read of the X server's keymap is a
 // round trip to the server. Reads within kPassWindow of the one that went to the source get its

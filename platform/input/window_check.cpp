@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "input/window_check.h"
 
 #include <SDL2/SDL.h>

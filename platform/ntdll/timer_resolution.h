@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ntdll's timer-resolution calls, which no Windows SDK header declares: one declaration for
 // both systems. On Windows they come from ntdll.dll (every version since NT), on Linux from
 // platform/soft.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one adapter the software device offers: the desktop's display mode as SDL reports it, the
 // formats the device can render to and sample from, and its capabilities.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the software pipeline can do, in the terms of D3DCAPS9 and CheckDeviceFormat. The device
 // presents itself as a hardware (HAL) device with transform and lighting, since that is what it
 // does: the whole fixed-function pipeline runs inside it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Display modes come from SDL; with no video subsystem (no display at all) the adapter still
 // answers with a plausible desktop so that callers can report their own failure later.
 #include "soft/adapter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/buffers.h"
 
 #include "soft/device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vertex and index buffers: bytes the application fills through Lock and the pipeline reads.
 #pragma once
 

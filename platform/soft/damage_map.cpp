@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/damage_map.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which parts of the back buffer a frame has to redraw and show again, kept in tiles of
 // 8 × 8 pixels: marking costs the area in tiles, and the tiles give back a few disjoint
 // rectangles (a pixel redrawn twice would be blended twice).

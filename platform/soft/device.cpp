@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/device.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software Direct3D 9 device: its state (a DeviceState the pipeline draws from), the back
 // buffer and 16-bit depth buffer it owns, the resources bound to it, presentation through the
 // window's presenter, loss and Reset. The methods are spread over device_*.cpp by concern; what

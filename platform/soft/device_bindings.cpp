@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the device draws from: textures per sampler, vertex stream 0 and the index buffer. Each
 // binding holds a reference, as Direct3D's do.
 #include "soft/buffers.h"

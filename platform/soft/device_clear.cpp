@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clear: the colour and/or depth of the viewport, or of the given rectangles within it.
 #include <algorithm>
 #include <cstring>

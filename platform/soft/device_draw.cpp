@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scenes and drawing: the bound stream and indices are checked and handed on to be drawn.
 #include <algorithm>
 

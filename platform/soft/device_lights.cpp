@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Material and lights. Light numbers are the application's own and may leave gaps; a slot whose
 // light was never set keeps Type 0, which no light type has.
 #include "soft/device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Present and the back buffer as a surface.
 #include <SDL.h>
 

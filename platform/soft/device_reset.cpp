@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Losing the device and getting it back: TestCooperativeLevel, Reset, forced loss for tests.
 #include "soft/buffers.h"
 #include "soft/device.h"

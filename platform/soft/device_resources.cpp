@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Creating textures, buffers and plain surfaces, and copying the render target into one.
 #include <algorithm>
 

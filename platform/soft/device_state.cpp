@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of a new (or reset) device, as Direct3D 9 documents each default.
 #include "soft/device_state.h"
 

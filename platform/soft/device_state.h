@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the software device keeps between calls and hands to its pipeline: render, sampler and
 // texture-stage states, transforms, lights, material, bound textures, the viewport, and the
 // render target (back buffer and 16-bit depth buffer). The device object (device.cpp) owns one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Render, sampler and texture-stage states and the vertex format: stored as given, read by the
 // pipeline.
 #include "soft/device.h"

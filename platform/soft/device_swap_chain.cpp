@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The back buffer, the depth buffer and the presenter, made from the presentation parameters at
 // CreateDevice and again at every Reset.
 #include <SDL.h>

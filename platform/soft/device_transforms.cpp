@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Transforms and the viewport.
 #include "soft/device.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/direct3d9.h"
 
 #include <SDL.h>

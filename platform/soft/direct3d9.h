@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Direct3D object of the software device: one adapter, SDL's display, device creation.
 #pragma once
 

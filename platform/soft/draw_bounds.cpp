@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/draw_bounds.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixels a recorded item may write, worked out from its inputs without drawing it: the
 // viewport within the back buffer, narrowed to the box around the item's vertices on the
 // screen when every vertex lies in front of the camera (then the clipped primitives stay

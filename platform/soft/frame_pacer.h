@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps presentation at the display's refresh rate where the renderer cannot wait for the
 // vertical retrace itself (virtual displays, the software renderer, the offscreen driver): it
 // watches how far apart presentations return and, once the renderer is seen not to wait, sleeps

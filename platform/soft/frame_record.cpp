@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/frame_record.h"
 
 #include <algorithm>

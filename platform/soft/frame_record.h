@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One frame's drawing as the device was asked for it, kept so that the next frame can be
 // compared with it: every clear, draw and sprite quad with a snapshot of the state it ran
 // under, copies of the vertices and indices it read, the identity and version of every texture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/frame_recorder.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame recorder: how the software device draws a frame only where it differs from the last.
 //
 // A frame's path, step by step, from a Draw call to pixels on the screen:

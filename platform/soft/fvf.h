@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a flexible vertex format says about its texture sets, shared by the D3DX vertex layouts
 // and the pipeline's vertex fetch.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading an index list, 16 or 32 bits an index, from memory that need not be aligned for it:
 // the one way the pipeline, the frame recording and D3DX's meshes read indices.
 #pragma once

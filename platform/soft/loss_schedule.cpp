@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/loss_schedule.h"
 
 #include <cstdio>

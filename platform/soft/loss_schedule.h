@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A test hook for whole-program tests: ZANTOLO_TEST_DEVICE_LOSS="AFTER:COUNT" makes every device
 // this platform creates lose itself after AFTER presentations, for COUNT presentations, as if
 // the display had been taken away. Unset (the normal case), nothing is ever scheduled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/pixel_storage.h"
 
 #include <new>

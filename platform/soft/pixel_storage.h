@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Storage for pixel buffers (back buffer, depth buffer, texture levels). A damaged rectangle is
 // a few dozen pixels a row, and every row of a window-wide buffer lies a page further on: with
 // the usual small pages each row of colour, depth and texels costs a translation miss. Buffers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/prefix_snapshot.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The back buffer's colour and depth as the first items of a frame leave them, drawn whole
 // into a buffer of its own. A scene that starts every frame with the same clear and the same
 // full-window backdrop needs them drawn only once: while those first items stay equal from frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/presenter.h"
 
 #include <algorithm>

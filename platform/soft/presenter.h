@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shows back buffers in an SDL window through the window's own surface (on X11 a shared-memory
 // image): the pixels are copied once, straight into it, and only the rectangles that changed
 // travel to the display. One presenter per window, shared by every device on it. It notices

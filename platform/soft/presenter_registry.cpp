@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One presenter per window, found by the window, and one SDL event watch for all of them: the
 // watch sees render resets and windows that lost their contents without taking any event away
 // from the application's own loop.

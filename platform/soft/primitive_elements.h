@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many elements (vertices, or indices) n primitives of a type take, for the device's checks
 // of a draw call and the pipeline's assembly of its primitives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A rectangle of pixels, the one the whole device speaks of: what drawing may touch (the
 // viewport, a target's clip), what an item may write, what a frame has to redraw and show.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software device's extras for D3DX, tests and tools.
 #include "soft/soft_device.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software device's own extras, beyond the Direct3D 9 interfaces: access to its state and
 // render target for the D3DX pieces that draw through it, the journal of what it was asked
 // (read by tests), and a forced device loss (tests and the soak run).

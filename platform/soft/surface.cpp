@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/surface.h"
 
 #include "soft/adapter.h"

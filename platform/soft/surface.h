@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A rectangle of 32-bit pixels behind IDirect3DSurface9: the device's back buffer, one level of a
 // texture, or an offscreen plain surface of its own.
 #pragma once

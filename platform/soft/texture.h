@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // IDirect3DTexture9 over a TextureData: a chain of levels, each also reachable as a surface that
 // shares the level's pixels.
 #pragma once

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # avx2_symbols.sh "OBJECT;OBJECT;…": fails when an object built for AVX2 defines a weak symbol
 # (an inline function or template instantiated out of line) outside its own namespaces. The
 # linker keeps one copy of each such symbol for the whole program, and an AVX2 copy would then

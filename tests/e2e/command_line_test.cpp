@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real launcher's options: --version and --help answer on standard output and end with 0
 // without opening anything; a bad option ends with 2 and the usage on standard error.
 #include <gtest/gtest.h>

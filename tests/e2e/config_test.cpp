@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real launcher with config files and options: the programs and parameters of the file that
 // is found are what gets started, and a bad command line or file ends the launcher with exit
 // code 2 and one message, before anything is started or shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real launcher with its device lost (the software device's test hook takes the display away
 // after some frames): while lost the window stops changing, yet keys and the close box are still
 // answered; a loss that ends gives way to a moving title screen again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A quit signal in the launcher's first moments, before its own handlers could be installed
 // (the dynamic loader alone takes milliseconds over its libraries), is still the quit exit: the
 // first stage has blocked it, and the launcher answers it once its handlers are there. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every start-up puts the title screen on the window: several launchers start side by side, as
 // on a loaded machine, and none may leave its window black.
 #include <gtest/gtest.h>

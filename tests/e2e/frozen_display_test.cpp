@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A quit signal stops the music the moment it arrives, even while the launcher waits on an X
 // server that does not answer: the signal handler itself tells the guardian.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The launcher's whole flow answering a game controller. A virtual controller exists only in the
 // process that made it, so the flow runs in a child of the test (on a private display, in a
 // sandbox whose stand-ins record how they were started), where the controller is plugged in

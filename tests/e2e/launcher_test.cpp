@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real launcher under a private X server, in a working directory whose stand-in player and
 // emulator record how they were started; keys are real key events, held until the launcher ends
 // (the keyboard is read once per frame, so a short tap may rightly go unseen).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the user sees in the real window under an X server is what the headless renderer draws:
 // compared where nothing moves but the odd star drifting by (the title logo at the top).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real launcher when its programs cannot be started: a missing player is named on standard
 // error with the system's reason and the title screen runs on in silence; a missing emulator is
 // named the same way and the launcher ends with exit code 1, for it failed what it was asked.

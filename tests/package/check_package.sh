@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks a built Debian package as Debian and a user would meet it: lintian (pedantic) finds
 # nothing to say; the control fields are the ones a user's package manager shows; unpacked into
 # a temporary root, the files are where the desktop looks for them, the program answers

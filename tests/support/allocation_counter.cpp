@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Replaces the global allocation functions of every test program that uses AllocationCounter
 // (the linker takes this file in only then). Each replacement counts and hands the call on to
 // the allocation function it replaces (the C++ library's, or the address sanitizer's, which then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real processes for tests: start a program with its own working directory and environment,
 // wait for it with a time limit, see how much it has run, and tell whether a process id is gone.
 #pragma once

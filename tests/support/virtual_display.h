@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A private X server (Xvfb) for one test: keys pressed on it reach only the programs started on
 // it, so tests that press keys can run side by side.
 #pragma once

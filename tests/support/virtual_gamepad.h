@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game controller that exists only in this process (SDL's virtual joystick, no hardware):
 // plugged in when made, unplugged when destroyed; its buttons are held by their controller
 // names, whatever joystick buttons SDL's mapping puts them on.

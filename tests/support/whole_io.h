@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing a whole buffer through a pipe or socket, however the kernel splits it:
 // for the programs that fork a twin and send its measurements or frames back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Talking to an X server as a user and a window manager would: finding a window by title,
 // pressing real keys (XTEST through xdotool), sending the window manager's close request.
 #pragma once

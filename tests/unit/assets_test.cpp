@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The embedded pictures and texts: formats, layouts and contents the title screen relies on.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reference counting and QueryInterface as every platform object answers them through the one
 // base they share: an object of each family (Direct3D 9 and its resources, D3DX 9, DirectInput
 // 8) counts as COM defines, hands out its interfaces and gives back what it held when its last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The options the launcher takes, and what its help and version say.
 #include "launcher/command_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The config file's reader: which keys change which setting, and the one message every kind of
 // bad input gives, with the file, the line and the key.
 #include "launcher/config_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which config file the launcher reads: --config FILE, else zantolo.toml in the working
 // directory, else the user's file; missing files at the usual places are no error.
 #include "launcher/config_search.h"

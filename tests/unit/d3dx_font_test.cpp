@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ID3DXFont on the software device: the description it was made from, its refusals, that it
 // draws no text, and its glyph cache in device memory as device recovery sees it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The D3DX math subset against hand-worked numbers: values a wrong formula, a swapped row order
 // or a transposed matrix cannot produce.
 #include <d3dx9.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The D3DX mesh subset on the real software device: the box's geometry, winding and corner
 // order, cloning into the engine's vertex format, normals, adjacency, buffers and pools, and
 // drawing subsets read back from the back buffer.

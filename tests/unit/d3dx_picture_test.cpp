@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // D3DX pictures on the software device: what D3DXGetImageInfoFromFileInMemory reports, which
 // bytes it refuses, what D3DXCreateTextureFromFileInMemoryEx decodes (formats, alpha, colour
 // key, sizes, mip chains, filters) and that D3DXSaveSurfaceToFileInMemory round-trips.

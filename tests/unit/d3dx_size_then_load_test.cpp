@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asking a picture's size and then loading it, as the sprite loader does: the load after the
 // size check gives the texels of the bytes it is handed, whatever was asked about before.
 #include <gtest/gtest.h>

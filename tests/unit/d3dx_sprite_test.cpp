@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ID3DXSprite on the software device: where quads land (texel for texel when unscaled), how
 // depth and alpha decide what shows, that Flush uses the blend factors set after Begin, what
 // Begin sets and End puts back, and its part in device recovery.

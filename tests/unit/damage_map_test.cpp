@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The damage map's rectangles: over random marks, they must cover exactly the damaged tiles,
 // each pixel once (a pixel in two rectangles would be blended twice), and RectsUnder must name
 // exactly the rectangles that share a pixel with the bounds asked about.

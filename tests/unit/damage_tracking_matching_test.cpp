@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Matching one frame's items with the last one's: a run of small items that all move (as a
 // scroller's glyph columns do) grows by one at its end, or loses many at its front at once (a
 // glyph's columns all leave together) and gets them back, which shifts what follows it by as

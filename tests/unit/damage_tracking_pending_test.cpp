@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A texture written while the frame that reads it is still deferred must reach the draws of
 // that frame with its old texels: the device draws what it deferred before the write lands.
 // Each frame draws a triangle under texture A, one under texture B and two sprites of texture S

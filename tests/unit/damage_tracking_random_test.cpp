@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Randomised scenes on two devices sharing one window, one redrawing only what changed and one
 // drawing everything: sprites moved, added and removed, textures and vertex buffers locked and
 // changed (also between a draw that reads them and the Present), render states and viewports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A frame that starts with the same items as the one before has its damaged rectangles start
 // from a snapshot of those items drawn whole. Two devices on one window, one tracking and one
 // drawing everything, draw a scene whose beginning stands still (a clear, a depth-writing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The damage-tracking device records each draw with a snapshot of the states it runs under and
 // takes the one before again when nothing was set in between, or when what was set holds the
 // values it held. Each case draws a lit, textured triangle, sets one kind of state so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Redrawing only what changed must give every frame exactly the pixels of drawing it whole: the
 // title scene for a thousand frames, two processes from one start (one redrawing what changed,
 // one drawing everything), compared pixel for pixel.

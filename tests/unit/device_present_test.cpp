@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Presentation of the software device: what reaches the window, with and without rectangles, the
 // journal of presentations, two devices sharing one window, and a loss reported by SDL.
 #include <gtest/gtest.h>

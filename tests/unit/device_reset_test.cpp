@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reset and loss of the software device: what blocks a Reset, what survives it, what it puts
 // back, and the states a forced loss goes through.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Textures, plain surfaces and vertex and index buffers of the software device: sizes, locks,
 // descriptions and the requests it refuses.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The software Direct3D 9 device through its published interface: the adapter, device creation
 // with the engine's parameters, Clear read back through the back buffer, the viewport, states,
 // transforms, lights, scenes, reference counts and the error paths.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title screen queues about a thousand requests per frame: once the queue has its room, a
 // frame of the 2D layer must not allocate.
 #include "allocation_counter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every D3DBLEND factor a sprite can be given, applied with the add operation on a known source
 // and destination, read back from the software device. All cases share one frame, so each
 // request must also be drawn with its own factors.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 2D layer's arithmetic that needs no device: glyph cells on the sheet and the conversions
 // from floats to pixel positions.
 #include <gtest/gtest.h>

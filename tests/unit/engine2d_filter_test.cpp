@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprites are filtered linearly whatever the batcher's Begin chooses: a batcher that picks a
 // wider filter (as some implementations pick anisotropic) stands in front of the software
 // device's, and the filters are read back through the device whenever a batch is flushed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scroller with the launcher's glyph sheet and message: its arithmetic read from the draw
 // queue, its clipping, its wave and its slots.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprites on the real software device: loading, the draw queue, depth, transparency, alpha,
 // scale, read back through the back buffer.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The starfield: creation from the host's random numbers (seeded, so the expected stars can be
 // drawn from the same sequence), movement per layer, the wrap rules and what is queued.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The camera: its projection fitted to the viewport, its view, moving it sideways and turning
 // it, and which camera is active.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Placing and turning entities: unknown handles, the mesh's world matrix from its angles, the
 // order of the turn arguments, never-wrapped angle sums, and turns refused while frameTime is 0.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bringing the engine up on the software device and its frame cycle: result codes, the
 // presentation parameters, standing states, clear colour, viewport, frame timing, wireframe,
 // and every frame operation without a device.

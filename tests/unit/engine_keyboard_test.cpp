@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard: the opening steps and their codes, the snapshot logic of IsKeyHeld (through a
 // DirectInput stand-in that answers with chosen key states), and real keys pressed on the
 // X display the tests run on.

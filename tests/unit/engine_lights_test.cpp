@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lights: the record CreateLight fills in, numbering on the device, the light types, moving and
 // aiming a light.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cube: its vertices in the engine's format, RenderEntity's state handling, and the pixels
 // it draws on the software device, wireframe (the launcher's view) and solid.
 #include <gtest/gtest.h>

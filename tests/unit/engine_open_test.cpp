@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OpenGraphics's result codes, one for each step that can fail, through a Direct3D object that
 // forwards to the software device's and fails where told. The engine takes an existing
 // Direct3D object as its own, which is how the stand-in gets in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device recovery after a forced loss in the middle of a running 3D scene: the standing states,
 // lights, camera and viewport come back, the scene draws as before, the device memory of fonts
 // and sprites is given up and re-created around the Reset in the right order, and a device that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's context: the slot tables InitEngine makes, handles, record order, and the reset
 // tests rely on.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Textures from host images: the gradient the launcher skins its cube with (read back from the
 // host image), the BMP handed to D3DX (no vertical flip), the texture record, and attaching
 // textures to meshes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first stage (games/zantolo) as a user's shell meets it: copied into a folder of its own
 // with the installed layout, it starts whatever stands at libexec/zantolo/zantolo beside it — as
 // the same process, with the same arguments and environment and the quit signals blocked — or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame pacer that keeps presentation at the refresh rate where the renderer cannot wait for
 // the retrace: it paces from the start for renderers known not to wait, learns it for renderers
 // that claim to wait but return at once, and sleeps to deadlines one period apart.

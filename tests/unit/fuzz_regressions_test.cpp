@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every input a fuzzer found a fault with (tests/regressions/<entry>/) and every committed seed,
 // replayed through the same entries the fuzzers drive. An entry aborts on a broken rule and the
 // sanitizer build stops at any memory or undefined-behaviour fault, so a fault that comes back

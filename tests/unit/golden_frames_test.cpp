@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames 1, 2, 100 and 400 of the title scene, drawn with the fixed seed, must match the
 // reference pictures exactly. On a mismatch a difference picture is written next to the build.
 // The references are made with: ./dev shot --golden tests/golden

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's game controllers through SDL's virtual joysticks: which buttons ask for what,
 // controllers plugged in before or after the start, unplugged, several at once, and that none
 // of it shows up among the window's events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/host.h"
 #include "support/host_test_support.h"
 #include "virtual_display.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Why a program could not be started, in the system's words, however it was to run: the reason
 // comes from the lookup, or from the exec itself through the child's report (for a kept program,
 // from the guardian's child through the guardian).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stopping a kept program's tree however big or hostile it is, and never touching a stranger: a
 // process that has taken a pid the player had, or a group id the player's group had.
 #include "host/host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/host.h"
 #include "host/sdl/processes.h"
 #include "support/host_test_support.h"

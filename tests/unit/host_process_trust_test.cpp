@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bare program name is looked for in the working directory first (as Windows does), but a file
 // there is started only when nobody but the user or root can have put it there; otherwise one
 // line says why and the search goes on along PATH. A path the user wrote is taken as it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the per-user config file is: the base-directory rules for config files.
 #include "host/host.h"
 

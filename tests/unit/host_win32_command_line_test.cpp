@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line the Windows toolkit starts a program with: the program in double quotes
 // unless it already begins with one, then a blank and the parameters when there are any.
 #include "host/win32/command_line.h"

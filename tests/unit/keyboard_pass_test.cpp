@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keyboard's reads of the X server: one serves every question of a pass of the loop, and
 // the next pass (a frame later) sees keys that changed in between.
 #include <gtest/gtest.h>

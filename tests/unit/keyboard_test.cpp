@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "host/host.h"
 #include "input/key_codes.h"
 #include "input/keyboard_source.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Alpha test, alpha blending with every D3DBLEND factor, blend operations and the colour
 // write mask, on the real draw path.
 #include <gtest/gtest.h>

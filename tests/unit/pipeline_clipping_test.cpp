@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Transform, clipping and viewport mapping, and what garbage input does (nothing harmful).
 #include <gtest/gtest.h>
 

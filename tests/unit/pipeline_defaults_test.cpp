@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of a new device, and where each vertex component is read from.
 #include <gtest/gtest.h>
 

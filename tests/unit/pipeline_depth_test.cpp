@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The depth test against the 16-bit buffer, and depth writes.
 #include <gtest/gtest.h>
 

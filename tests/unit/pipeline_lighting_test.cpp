@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixed-function vertex lighting: numbers for each light type and material source, and the
 // lit colour arriving on the screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loops a draw's states choose (depth before colour, one-level sampling, the common blends)
 // must give every pixel and every depth value the general path gives: the same primitives are
 // drawn both ways over the same non-uniform canvas, for a table of state combinations, and

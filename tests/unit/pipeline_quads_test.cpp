@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modulated-texture spans and lines work four pixels a step; each step must give every
 // pixel and depth the general path gives one pixel at a time. The cases aim at the rules of
 // that stepping: spans of every length modulo four, quads where only some pixels pass the depth

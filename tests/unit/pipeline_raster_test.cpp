@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which pixels triangles and wireframe edges cover.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprite quads: the exact texel copy, the sampled general path, and that they agree.
 #include <gtest/gtest.h>
 

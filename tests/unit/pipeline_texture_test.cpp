@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texture sampling (filters, addressing, mip levels) and the texture stages.
 #include <gtest/gtest.h>
 

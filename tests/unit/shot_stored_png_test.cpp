@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library-free PNG writer of the Windows shot tool, read back by a real decoder (SDL2_image,
 // which checks every chunk's CRC and the zlib stream's checksum).
 #include <gtest/gtest.h>

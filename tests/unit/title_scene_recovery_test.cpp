@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A device lost in the middle of the running title scene: after the recovery the standing states
 // are back (the cube draws solid and lit), every light points along the normalised (1, 1, 1),
 // the camera's matrices and the viewport are on the device again, and the 2D layer goes on

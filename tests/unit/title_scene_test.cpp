@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title scene frame by frame on the software device with a fixed seed, against the decoded
 // background picture: layering, the scanline overlay, the cube, the camera's sway and the
 // starfield's turning direction.

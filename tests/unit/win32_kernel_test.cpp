@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kernel calls on Linux: the module handle, the interrupt-time clock, Sleep and the NT
 // timer-resolution calls.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced. What a Windows user unpacks: exactly the program, the README, the example config and
 # the licence; the texts with Windows line ends; nothing of Microsoft's (no DLL); the README and

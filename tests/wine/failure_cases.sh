@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced after launcher_cases.sh, whose helpers it uses. The launcher under Wine when something
 # goes wrong: the DirectX runtime's D3DX library missing (disabled for the case), a player or an

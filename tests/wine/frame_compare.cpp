@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frame_compare REFERENCE.png OTHER.png DIFFERENCE.png
 // Compares two renderings of one frame: prints the share of pixels within ±2 per channel and the
 // largest difference, writes the difference picture, and fails (exit 1) when fewer than 99.9 %

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frame_difference.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How far one rendering of a frame is from another, channel by channel, with a picture that
 // shows where they part.
 #pragma once

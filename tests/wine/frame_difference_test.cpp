@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The comparison that judges Wine's frames: the tolerance is a bound, not a guess, and every
 // pixel beyond it counts and shows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced after session.sh. Frames of the title scene with the fixed seed drawn by Wine's
 # Direct3D 9 (the Windows shot tool, read back from a lockable back buffer) and by the software

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced after session.sh. The Windows launcher end to end under Wine: each case unpacks the
 # Windows archive into a fresh folder (its zantolo.exe and example zantolo.toml, read as the

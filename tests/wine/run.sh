@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # tests/wine/run.sh BUILD_DIR [PART...]: the Windows program under Wine, in a private X session
 # with a fresh prefix. The parts (all when none is named):
 #   archive   what the Windows archive holds

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced. A private session for Windows programs under Wine: its own X server with a window
 # manager (without one Wine takes seconds to close a window), a fresh Wine prefix, and a teardown

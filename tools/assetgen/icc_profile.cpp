@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "icc_profile.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // assetgen: paints the four embedded pictures and the program's icons and writes them into the
 // given folder.
 #include <cstdio>

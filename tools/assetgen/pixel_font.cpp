@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pixel_font.h"
 
 namespace assetgen {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "text_draw.h"
 
 #include "pixel_font.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows_icon.h"
 
 #include "byte_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icon on Windows: the same rounded tile as the desktop icons, in the sizes the
 // Windows desktop asks for.
 #pragma once

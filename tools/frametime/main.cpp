@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // frametime [FRAMES]
 // Draws the title scene FRAMES times (300 unless given) with the fixed seed, as the launcher's
 // loop does but without presenting, then reads the back buffer so that a device drawing behind

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "process_time.h"
 
 #ifdef _WIN32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // shot OUTPUT_DIR [--golden GOLDEN_DIR]
 // shot --recovered DIR
 // Renders the title scene headless with a fixed seed: the README's screenshot, a strip of

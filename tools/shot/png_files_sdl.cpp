@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames as PNG files through SDL2_image (compressed, as the README's pictures want).
 #include <SDL.h>
 #include <SDL_image.h>

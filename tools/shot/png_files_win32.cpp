@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames as PNG files on Windows, where there is no PNG library: stored, uncompressed PNG.
 #include <fstream>
 

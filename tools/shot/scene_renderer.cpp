@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene_renderer.h"
 
 #include <d3d9.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the real title scene in a window (on Linux on the software device in an offscreen
 // window, on Windows on the system's Direct3D 9) and draws chosen frames of it exactly as the
 // launcher's loop does, with a fixed random seed, so the pictures are the same on every run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A PNG encoder that needs no library: the image data in stored (uncompressed) deflate blocks.
 // The files are large (about three bytes a pixel) but exact, and any PNG reader takes them; the
 // Windows build of shot writes its frames with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // soak FRAMES SAMPLES
 // Draws FRAMES frames of the title scene headless, as fast as they draw, and prints SAMPLES
 // evenly spaced samples of this process as "seconds resident_kB descriptors threads" lines

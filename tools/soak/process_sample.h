@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the kernel says about this process: resident memory, open descriptors and threads, read
 // from /proc/self as `./dev soak` reads them for the launcher.
 #pragma once

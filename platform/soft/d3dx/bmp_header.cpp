@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP: the file header, one of the published DIB headers (core, info, V2–V5), the palette and
 // the pixel array must all lie inside the given bytes.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // D3DXCreateBox: an axis-aligned box centred on the origin, four vertices of its own per face
 // (so each face has its own normal and, after cloning, its own texture corners), two
 // triangles per face, every face in subset 0, in the managed pool so it survives a reset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ID3DXBuffer: a block of bytes with COM lifetime.
 #include "soft/d3dx/buffer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounds-checked little- and big-endian reads from a byte block: every read names the block's
 // size, so a header field can never make the parser look past the end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The left-handed view and projection builders. Depth runs from 0 at the near plane to 1 at
 // the far plane, as Direct3D's clip space expects.
 #include <d3dx9math.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // D3DXCOLOR: four floats that convert to a packed A8R8G8B8 colour, each channel clamped to
 // 0…1 and rounded to the nearest of 256 steps.
 #include <d3dx9math.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An owning pointer for the D3DX objects' interfaces: it releases the interface when it goes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ID3DXFont: a font description and a glyph cache in default-pool device memory, given up at
 // OnLostDevice and made again at OnResetDevice. No text is drawn: the program never queues
 // any, so DrawTextA measures nothing, draws nothing and answers 0.

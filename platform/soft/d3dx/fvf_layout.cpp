@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vertex layouts follow the fixed order Direct3D gives the flexible-vertex-format components:
 // position (with its blend weights), normal, point size, diffuse, specular, texture sets.
 #include "soft/d3dx/fvf_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each component of a flexible-vertex-format vertex lives, and the conversion of a
 // vertex from one format to another, as mesh cloning needs it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/d3dx/image_info.h"
 
 namespace soft::d3dx {

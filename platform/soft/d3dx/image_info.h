@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The D3DXIMAGE_INFO of a picture file, from its header.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG: SOI, marker segments that each lie inside the bytes, one frame header of a kind the
 // decoder reads (baseline, extended or progressive Huffman, 8-bit samples, grey or YCbCr, a
 // size within the picture limits), at least one scan, and EOI. A file cut short anywhere lacks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture D3DXGetImageInfoFromFileInMemory decoded to check its bytes, kept for the one
 // decode that usually follows it: loaders ask for the size first and then create the texture
 // from the same bytes, which would otherwise decode the whole picture twice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // General matrix arithmetic: identity, product, transpose, determinant and inverse. Every
 // result is built in a local first, so out may alias any input.
 #include <d3dx9math.h>

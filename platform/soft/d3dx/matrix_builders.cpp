@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scaling, translation and the left-handed rotations about the axes, for row vectors. A
 // positive angle turns clockwise when looking along the axis towards the origin.
 #include <d3dx9math.h>

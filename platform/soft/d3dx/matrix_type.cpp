@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Constructors and operators of D3DXMATRIX. The product goes through D3DXMatrixMultiply so that
 // both spellings compute exactly the same floats.
 #include <d3dx9math.h>

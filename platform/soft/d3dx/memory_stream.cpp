@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/d3dx/memory_stream.h"
 
 #include <algorithm>

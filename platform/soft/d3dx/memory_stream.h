@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An SDL stream that writes into a growing byte vector, for encoders that write through SDL.
 #pragma once
 

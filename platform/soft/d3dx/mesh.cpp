@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mesh creation, buffers, locks and the plain queries.
 #include "soft/d3dx/mesh.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform's ID3DXMesh: triangles in a device index buffer over a device vertex buffer,
 // both in the pools the creation options name, and one attribute (subset number) per face kept
 // in memory as D3DX keeps it.

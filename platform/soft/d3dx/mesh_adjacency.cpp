@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Adjacency: for each edge of each face, the face on the other side. Two vertices count as the
 // same point when they are the same vertex or their positions differ by at most epsilon on each
 // axis, so the faces of a box meet across its edges although each face has vertices of its own.

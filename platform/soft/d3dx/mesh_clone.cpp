@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cloning into another vertex format and other options: same vertex and face order, shared
 // components copied, new components zero, indices widened or narrowed as the options say.
 #include "soft/d3dx/mesh.h"

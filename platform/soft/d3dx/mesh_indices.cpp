@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/d3dx/mesh_indices.h"
 
 #include "soft/index_reading.h"

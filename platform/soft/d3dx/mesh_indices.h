@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A mesh's index buffer read out, 16 or 32 bits an index as the mesh keeps them: what the mesh's
 // own operations and D3DXComputeNormals work from.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Subsets: the faces that carry one attribute number, drawn run by run (a run is a stretch of
 // consecutive faces with the same number), and reported as an attribute table of those runs.
 #include "soft/d3dx/mesh.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // D3DXComputeNormals: each vertex's normal is the normalised sum of the unit normals of the
 // faces that use it, a face's normal being (v1 − v0) × (v2 − v0) — outward for faces wound
 // clockwise as seen from outside, Direct3D's front faces. Vertices are told apart by number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A decoded picture as D3DX works on it before it becomes a texture: 8 bits each of alpha, red,
 // green and blue in one 32-bit value (A8R8G8B8 layout: alpha in bits 24–31, blue in 0–7), rows
 // top first, no padding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/d3dx/picture_decode.h"
 
 #include <SDL.h>

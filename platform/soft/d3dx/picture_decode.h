@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding an encoded picture (BMP, JPEG, PNG) into A8R8G8B8 texels through SDL2_image, which
 // hands JPEG to libjpeg-turbo and PNG to libpng.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/d3dx/picture_header.h"
 
 namespace soft::d3dx {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the first bytes of an encoded picture say about it, read strictly: a file whose
 // structure does not hold together (truncated, a size field pointing past the end, an unknown
 // variant) is refused here, before any decoder sees it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files written for speed rather than size: 8-bit RGB or RGBA, no row filters, the image
 // data in stored (uncompressed) deflate blocks. Any PNG reader takes them; a full-window
 // picture encodes in about the time of copying it, where compressing it took a hundred times

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG: the signature, then a chain of chunks that must each lie inside the bytes, starting with
 // a well-formed IHDR and ending with IEND after at least one IDAT.
 #include <cstring>

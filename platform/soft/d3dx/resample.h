@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resizing a picture with the D3DX filters. Each filter is separable and deterministic; a
 // picture resized to its own size comes out unchanged with every filter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // D3DXSaveSurfaceToFileInMemory: a surface (or a rectangle of it) encoded as PNG (our own fast
 // writer) or BMP (SDL). A8R8G8B8 keeps its alpha (RGBA PNG); X8R8G8B8 is written as colour only.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ID3DXSprite: Begin saves the device state and sets the sprite states, Draw queues quads,
 // Flush draws them under the device's current states (callers may change blend factors
 // between draws), End flushes and puts the saved state back. Its quad storage is default-pool

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/d3dx/sprite_batch.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quads an ID3DXSprite has queued since its last flush, kept in a vertex buffer of the
 // device's default pool (device memory that must be given up before the device can be reset),
 // with a reference on each quad's texture until it has been drawn. The buffer stays locked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where ID3DXSprite::Draw puts a quad: the texel at offset (u, v) from the source rectangle's
 // top-left corner is the point (u − centre.x + position.x, v − centre.y + position.y,
 // position.z − centre.z), transformed by the sprite's matrix. In screen space that is already

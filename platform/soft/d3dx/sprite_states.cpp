@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/d3dx/sprite_states.h"
 
 #include <d3dx9core.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device states ID3DXSprite::Begin sets, and putting a saved state back at End.
 #pragma once
 

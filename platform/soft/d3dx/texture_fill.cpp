@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/d3dx/texture_fill.h"
 
 #include <cstring>

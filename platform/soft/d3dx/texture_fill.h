@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing pictures into the levels of a texture through LockRect.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures in memory to textures: D3DXGetImageInfoFromFileInMemory and
 // D3DXCreateTextureFromFileInMemory(Ex).
 #include <d3dx9tex.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What texture D3DXCreateTextureFromFileInMemoryEx makes from a picture and a request: its
 // size, number of levels, format and the filters that fill it, adapted to what the device
 // supports as D3DX adapts them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 2D transformation builder that sprites use: scaling about a centre along a turned axis,
 // then rotation about another centre, then translation, all in the xy plane (z and w pass
 // through unchanged).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vector arithmetic and the transforms of points and directions by a matrix (row vector on the
 // left). Results are built in locals, so out may alias an input.
 #include <d3dx9math.h>

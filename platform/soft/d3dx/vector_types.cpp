@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Constructors and operators of the D3DX vector types: component-wise arithmetic, exact
 // comparison, and access as a float array in declaration order.
 #include <d3dx9math.h>

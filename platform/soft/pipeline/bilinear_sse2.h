@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bilinear filter on four texels, all channels at once: each channel
 // (c00·w00 + c10·w10 + c01·w01 + c11·w11 + 2^15) >> 16 with the weights of 8-bit fractions, as
 // the sampler's two-channels-a-word version computes it. A weight exceeds 16 bits only when both

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A vertex after transform and lighting, in homogeneous clip space, with the attributes the
 // rasterizer interpolates. Attributes live in one flat array so that clipping and triangle
 // setup treat them alike: diffuse rgba, specular rgba, then (u, v) of each texture set in use.

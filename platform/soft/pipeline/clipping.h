@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clipping in homogeneous space, before the perspective divide: against the near and far planes
 // (0 ≤ z ≤ w) while D3DRS_CLIPPING is on, and always against w > 0 and a guard band a few
 // viewports wide in x and y. Inside the guard band the rasterizer's viewport scissor does the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colours as the pipeline carries them: 8-bit ARGB words at the ends (textures, the back buffer,
 // vertex colours) and floats from 0 to 1 in between (lighting, interpolation, texture stages).
 #pragma once

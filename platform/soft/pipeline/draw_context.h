@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything a draw call needs, resolved from the device state once per call so that the
 // per-vertex and per-pixel work reads plain fields instead of state tables.
 #pragma once

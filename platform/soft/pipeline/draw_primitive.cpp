@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device's draw calls: the primitive type's vertex order turned into points, lines and
 // triangles, vertices taken directly or through the index buffer.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // floor() to an integer without the library call: on x86-64 without SSE4.1 std::floor is a
 // function call, and the sampler and the line walker round several coordinates per pixel.
 // Exact (the same integer as static_cast<Int>(std::floor(v))) wherever that cast is defined.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/pipeline/fragment_shading.h"
 
 namespace soft::pipeline {

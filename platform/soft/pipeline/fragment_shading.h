@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour of one pixel of a 3D primitive: its interpolated (or flat) vertex colours run
 // through the texture stages, then handed to the pixel operations.
 #pragma once

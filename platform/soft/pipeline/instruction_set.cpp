@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/pipeline/instruction_set.h"
 
 #include <cstdlib>

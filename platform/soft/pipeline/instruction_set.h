@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which build of the quad loops (triangle spans, lines, sprite rows) the software device runs:
 // the AVX2 one where the processor has AVX2, the SSE2 one elsewhere or when the environment
 // variable ZANTOLO_CPU is "sse2" (so that a machine with AVX2 can run, test and measure both).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fixed-function vertex lighting in camera space: ambient, diffuse and (with
 // D3DRS_SPECULARENABLE) Blinn–Phong specular from up to kMaxActiveLights enabled lights, plus
 // the emissive colour, with each material colour taken from the material or the vertex as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines and points of 3D primitives (and the edges of wireframe triangles), shaded like
 // triangles: depth linear on the screen, attributes perspective-correct along the line.
 #pragma once

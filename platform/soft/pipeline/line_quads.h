@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines of stage 0's texture × the interpolated colours, four steps along the major axis at a
 // time: the pixels LineWalk gives, their depths tested together before any colour is made, and
 // the colours of those that pass made a wide register at a time (quad_lanes.h). Each lane runs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which pixels a line covers: one pixel per column of an x-major line (per row of a y-major
 // one), the one whose centre lies nearest the line, from the rounded start to the rounded end
 // inclusive. Deterministic and gap-free, so a wireframe edge shared by two triangles draws the

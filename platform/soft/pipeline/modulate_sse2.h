@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stage 0's texel × the diffuse colour (plus the specular one), packed: the four channels in
 // one register, each lane running the float operations ModulateByTexture and PackColour run on
 // it, in the same order, so the bytes are the same. Lanes hold blue, green, red, alpha, the

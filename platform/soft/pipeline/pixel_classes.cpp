@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/pipeline/pixel_classes.h"
 
 namespace soft::pipeline {

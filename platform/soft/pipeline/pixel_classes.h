@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which of the loops made for one combination a draw's pixel operations can take, decided once
 // per draw from its states: the blend, the alpha test and the depth test each either a form
 // the loops know by heart or the general one, which asks the states at every pixel. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What happens to a shaded pixel, in Direct3D's order: alpha test, depth test against the
 // 16-bit buffer, depth write (only for pixels that pass both), alpha blending, colour write
 // mask. The back buffer is X8R8G8B8: it has no alpha, so a destination alpha reads as 1.0

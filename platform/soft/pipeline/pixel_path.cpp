@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/pipeline/pixel_path.h"
 
 namespace soft::pipeline {

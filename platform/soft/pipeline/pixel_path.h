@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a draw's pixels are made, decided once per draw from its states, so that lines and
 // triangle spans run a loop made for that combination instead of asking the states at every
 // pixel. Every path gives exactly the pixels of the general one (colour cascade, level of

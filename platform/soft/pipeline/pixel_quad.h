@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pixel operations of four pixels at once, one a lane: the depth each quantizes to, the
 // depth test of all four before any colour is made, and the writes of the lanes that pass.
 // Lane by lane they are QuantizeDepth, MaskedCompare and WriteColour; the pixels of one quad

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/pipeline/primitive_drawing.h"
 
 #include <cmath>

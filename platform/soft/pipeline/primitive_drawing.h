@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One primitive from clip-space vertices to pixels: clipping, culling by screen winding, the
 // fill mode (solid, wireframe edges, points), and flat or Gouraud colours.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour channels of the wide registers of quad_lanes.h as 16-bit lanes, and 16-bit depths
 // one per pixel: what the sprite rows blend and depth-test with. A pixel's channels unpack to
 // four 16-bit lanes of its own half of the register and pack back to the same place, at either

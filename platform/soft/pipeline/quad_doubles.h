@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Four doubles, one per pixel of a quad: one register where the file is built for AVX2, two
 // SSE2 registers otherwise. Either way every lane runs the same IEEE operations in the same
 // order, so the values are the same to the bit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The namespace the four-pixel loops are compiled into, one per instruction set: a file built
 // for AVX2 defines ZANTOLO_QUAD_ISA as avx2 before it includes them, so that its copies of their
 // inline functions and templates are names of their own and never stand in, at link time, for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The widest float and int32 registers of the build, one pixel a lane: four pixels (one quad)
 // in SSE2, eight (two quads) where the file is built for AVX2. The colours of a quad loop are
 // made this wide, while its depths are tested a quad at a time. The operations are the packed

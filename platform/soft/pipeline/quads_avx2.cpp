@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Built with AVX2 enabled and optimised in every build (CMakeLists.txt). The quad loops it
 // includes are compiled into the quad::avx2 namespace (quad_isa.h), so that none of their inline
 // functions or templates can take the place of the SSE2 copies the other files use; the helpers

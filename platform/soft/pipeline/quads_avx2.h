@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quad loops of the modulated spans and lines and of the sprite rows built for AVX2
 // (quads_avx2.cpp): the same loops and the same pixels as their SSE2 build, the spans'
 // double-precision plane arithmetic four lanes a register instead of two, the sprite rows eight

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typed reads of the device's state tables: render states, sampler and texture-stage states are
 // stored as raw DWORDs (floats by their bits), indexed by their Direct3D enumeration values.
 #pragma once

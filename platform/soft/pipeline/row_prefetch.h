@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asking the cache for the rows a block loop reaches next. A damaged rectangle's rows are a few
 // dozen pixels each, a page apart: the processor's own prefetcher never sees a stream there, so
 // every row would wait for its lines from memory. Wide rows are left to that prefetcher.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Triangle spans of stage 0's texture × the interpolated colours, a wide register's pixels a
 // step (quad_lanes.h): the depths of each quad are tested before anything else is made of it,
 // and a step none of whose pixels passes costs nothing more. Every lane evaluates its planes as

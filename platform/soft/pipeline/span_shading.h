@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-pixel work of lines and triangle spans, one instance per combination of a PixelPath:
 // the colour is made only for pixels the depth test lets through (where the test cannot depend
 // on it), and nothing but plain fields is read per pixel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ID3DXSprite's quads. The quad's corners sit half a pixel up and left of the transformed
 // texel grid, so that at scale 1 and whole-pixel positions each texel centre falls exactly on a
 // pixel centre: such quads are copied texel for texel (the fast path), and every other quad is

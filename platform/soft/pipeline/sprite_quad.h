@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two ways a sprite quad is drawn (DrawSpriteQuad picks): the exact texel copy, and the
 // general path that rasterizes the transformed quad and samples it. Both are visible here so
 // that tests can hold them against each other.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A register of pixels at a time (four in SSE2, eight in AVX2: quad_lanes.h) for the sprite rows
 // that dominate a frame: opaque copies, SRCALPHA / INVSRCALPHA and INVSRCCOLOR / INVSRCALPHA
 // blending, with or without the alpha test "greater than ref" and the depth test "less or

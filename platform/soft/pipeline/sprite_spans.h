@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rows of sprite texels copied one to one onto rows of pixels, through the same alpha test,
 // depth test and blend arithmetic as every other pixel (pixel_ops.h). The state decisions are
 // made once per quad: SelectSpriteSpan picks a loop specialised for the alpha test, depth mode

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stage 0's texture × the interpolated colours for a quad of pixels at once (two quads where
 // built for AVX2), one pixel per lane and one colour channel per register. Each lane computes
 // exactly what LevelSampler::Sample and ModulateVectors compute for its pixel: the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/pipeline/texture_sampler.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texture sampling as a Direct3D 9 sampler does it: texel centres at (i + 0.5) / size, point or
 // bilinear filtering (bilinear over the four texels around (u·w − 0.5, v·h − 0.5), with 8-bit
 // weights so that a sample on a texel centre returns that texel exactly), wrap, mirror, clamp,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/pipeline/texture_stages.h"
 
 #include "soft/pipeline/render_states.h"

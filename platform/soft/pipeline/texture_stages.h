@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed-function texture blending cascade: each enabled stage combines its arguments
 // (diffuse, current, texture, texture factor, specular, temp, constant; with complement and
 // alpha replicate) by its colour and alpha operations, until the first stage whose colour

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/pipeline/transform.h"
 
 #include <cmath>

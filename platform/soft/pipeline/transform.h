@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Row-vector transforms: a position p goes to clip space as p · World · View · Projection; normals
 // go to camera space by the inverse transpose of World · View.
 #pragma once

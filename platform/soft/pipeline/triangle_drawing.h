@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Filling one screen-space triangle: coverage by the top-left rule, depth interpolated
 // linearly on the screen, colours and texture coordinates perspective-correct (interpolated
 // divided by w, then multiplied back), level of detail from their screen-space derivatives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/pipeline/triangle_planes.h"
 
 #include <algorithm>

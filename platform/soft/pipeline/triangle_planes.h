@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A triangle's attributes as planes over the screen, and what they tell about the texture's
 // footprint: the per-pixel level of detail, and a bound on it over the whole triangle.
 #pragma once

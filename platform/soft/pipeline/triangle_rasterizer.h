@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which pixels a triangle covers: Direct3D 9 samples at pixel centres on integer coordinates
 // and fills by the top-left rule (a centre exactly on a top or left edge is inside, on a right
 // or bottom edge outside), so triangles that share an edge never both draw a pixel of it.

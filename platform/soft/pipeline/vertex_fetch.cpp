@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "soft/pipeline/vertex_fetch.h"
 
 #include "soft/fvf.h"

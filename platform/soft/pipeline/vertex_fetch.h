@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading one vertex out of application memory by its flexible vertex format: where each
 // component sits, and what a vertex without it reads as (opaque white diffuse, no specular).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From application vertices to clip-space vertices: fetch, transform (or undo the viewport
 // mapping of pretransformed vertices), lighting or pass-through colours.
 #pragma once

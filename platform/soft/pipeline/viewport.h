@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewport: where clip space lands on the render target, and the rectangle of pixels that
 // drawing may touch (the viewport clipped to the target).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One run of the real launcher on its own virtual display (or with none), in a sandbox working
 // directory with stand-in programs, with the waits a user's actions need.
 #pragma once

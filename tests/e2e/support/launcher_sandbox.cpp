@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "launcher_sandbox.h"
 
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A temporary working directory for one run of the real launcher, holding stand-ins for the
 // music player (a wrapper with a tree of processes) and the emulator that record their arguments
 // and their process ids.

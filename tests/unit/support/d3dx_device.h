@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real software device for the D3DX tests: an SDL window on the offscreen video driver, a
 // device with a lockable X8R8G8B8 back buffer and a 16-bit depth buffer, textures made from
 // pictures in memory, and texels and pixels read back through LockRect.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures for the D3DX tests, encoded in memory: PNG and JPEG by SDL2_image's encoders (libpng,
 // libjpeg), BMP files written field by field so that each header variant (24/32 bits, bottom-up
 // or top-down, what the spare fourth byte holds, lying sizes) is exactly the one under test,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real software device on a real SDL window (the X display when there is one, SDL's
 // offscreen driver otherwise), created with the engine's presentation parameters, and pixels
 // read back through the published API (GetBackBuffer + LockRect) or from the window itself.

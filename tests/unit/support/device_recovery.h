@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A lost device brought back as an application would: the sprite lets go of its default-pool
 // resources, the device is presented until it can be reset, then both are reset.
 #pragma once

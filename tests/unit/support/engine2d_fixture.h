@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 2D layer's tests run the engine as the title scene sets it up: slot tables, the launcher's
 // viewport and clear colour, optionally its camera; frames drawn and read back before
 // presentation.

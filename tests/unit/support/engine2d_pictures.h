@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small sample pictures for the 2D layer's tests: a painted picture encoded by the same real
 // encoders the D3DX tests use (PNG with or without alpha, 24-bit BMP, baseline JPEG).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Engine tests on the real software device: a host window of the launcher's size, the engine
 // brought up on it, the engine's context wiped between cases, and pixels read back through the
 // published back-buffer API.

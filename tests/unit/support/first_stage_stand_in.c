@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The launcher's stand-in in the first stage's test: a program of its own, so that nothing of
  * the launcher's (its handlers unblock the quit signals) runs before it looks. It writes to the
  * file named by its one variable its pid, the SigBlk line of its status, then its arguments,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A device that hands every call to a real one: tests derive from it to make one chosen call
 // fail while the rest of the engine keeps working on the software device. Counted like any COM
 // object; the last Release gives the real device back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers for the host toolkit's tests: temporary folders, stand-in programs, process states.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A render target over plain vectors and a device state at its defaults, for driving the
 // software pipeline directly in tests, plus vertex records in the formats the tests draw.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texels of one alpha that differ from texel to texel and from seed to seed, written into a
 // square texture through LockRect, for tests that must see a rewrite in the pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // probe alive PID: exit 0 while the process runs, 1 once it is gone.
 // probe kill PID: ends the process (exit 0, or 1 when there was none to end).
 // probe run PROGRAM: runs PROGRAM (in the working directory), records its process id in run.pid

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Windows stand-ins share: a record file written whole in the working directory, so the
 // harness never reads half of one; starting a process.
 #pragma once

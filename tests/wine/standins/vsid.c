@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stand-in music player: records how it was started, then starts a child of its own (itself,
 // with --child) so the harness can tell whether the whole tree is stopped, not just the process
 // the launcher knows. Both run until they are killed. The player's own pid is written last:

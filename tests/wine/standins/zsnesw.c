@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stand-in emulator: records how it was started and whether the music player (by the process id
 // the stand-in player recorded) still ran at that moment — the launcher stops the player before
 // it starts the emulator — then runs until it is killed, as the real one outlives the launcher.
