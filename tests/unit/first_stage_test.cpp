@@ -34,7 +34,7 @@ struct Record {
 
 Record ReadRecord(const std::string& path) {
   Record record;
-  std::istringstream lines(host_test::ReadFile(path));
+  std::istringstream lines(testsupport::ReadFile(path));
   std::string line;
   if (std::getline(lines, line) && !line.empty()) record.pid = std::stoi(line);
   if (std::getline(lines, line) && line.find(':') != std::string::npos)
@@ -48,7 +48,7 @@ bool Blocks(unsigned long long mask, int signal) {
 }
 
 // Where a file of the build tree goes in the copy: the same place below the build folder.
-std::string InCopy(const host_test::TempDir& root, const std::string& built) {
+std::string InCopy(const testsupport::TempDir& root, const std::string& built) {
   return root / fs::relative(built, ZANTOLO_BINARY_DIR).string();
 }
 
@@ -76,7 +76,7 @@ class FirstStage : public ::testing::Test {
     return testsupport::ChildProcess(argv, options);
   }
 
-  host_test::TempDir root_;
+  testsupport::TempDir root_;
   const std::string firstStage_ = InCopy(root_, ZANTOLO_LAUNCHER_PATH);
   const std::string launcher_ = InCopy(root_, ZANTOLO_PROGRAM_PATH);
   const std::string record_ = root_ / "record.txt";
@@ -86,7 +86,7 @@ TEST_F(FirstStage, BecomesTheLauncherAsTheSameProcessWithTheQuitSignalsBlocked) 
   PlaceStandIn();
   const std::vector<std::string> arguments = {"--config", "some file.toml", ""};
   testsupport::ChildProcess child = Start(arguments);
-  ASSERT_EQ(child.WaitForExit(kExitLimit), 0) << host_test::ReadFile(root_ / "stderr.txt");
+  ASSERT_EQ(child.WaitForExit(kExitLimit), 0) << testsupport::ReadFile(root_ / "stderr.txt");
 
   const Record record = ReadRecord(record_);
   EXPECT_EQ(record.pid, child.pid());
@@ -112,7 +112,7 @@ TEST_F(FirstStage, FindsTheLauncherFromWhereItIsNotHowItWasCalled) {
   options.environment[kRecordVariable] = record_;
   options.environment["PATH"] = root_ / "called/from/here";
   testsupport::ChildProcess child({link}, options);
-  ASSERT_EQ(child.WaitForExit(kExitLimit), 0) << host_test::ReadFile(root_ / "stderr.txt");
+  ASSERT_EQ(child.WaitForExit(kExitLimit), 0) << testsupport::ReadFile(root_ / "stderr.txt");
   EXPECT_EQ(ReadRecord(record_).arguments, std::vector<std::string>{link});
 }
 
@@ -143,7 +143,7 @@ TEST_P(FirstStageFailure, SaysInOneLineWhatItCouldNotStartAndFails) {
   }
   testsupport::ChildProcess child = Start({});
   EXPECT_EQ(child.WaitForExit(kExitLimit), kExitFailed);
-  EXPECT_EQ(host_test::ReadFile(root_ / "stderr.txt"),
+  EXPECT_EQ(testsupport::ReadFile(root_ / "stderr.txt"),
             "zantolo: cannot start " + launcher_ + ": " + c.error + "\n");
 }
 

@@ -37,7 +37,7 @@ void Apply(const Environment& environment) {
 // In a child, so that the environment and SDL's state stay out of the other tests: 1 when the
 // toolkit found a display and could open the launcher's window on it, 0 when neither.
 int DisplayAndWindowIn(const Environment& environment) {
-  return host_test::RunInChild([&] {
+  return testsupport::RunInChild([&] {
     Apply(environment);
     const int display = host::InitHost();
     const int window = host::OpenHostWindow(0, 0, 0, kWidth, kHeight, "t", kFlags);

@@ -35,9 +35,9 @@ void Apply(const Environment& environment) {
 
 // What ShowMessageBox writes to standard error in a child with the given environment.
 std::string MessageBoxOutputIn(const Environment& environment, bool init) {
-  host_test::TempDir dir;
+  testsupport::TempDir dir;
   const std::string file = dir / "stderr";
-  host_test::RunInChild([&] {
+  testsupport::RunInChild([&] {
     Apply(environment);
     if (init) host::InitHost();
     if (std::freopen(file.c_str(), "w", stderr) == nullptr) return 1;
@@ -45,7 +45,7 @@ std::string MessageBoxOutputIn(const Environment& environment, bool init) {
     host::EndHost();
     return 0;
   });
-  return host_test::ReadFile(file);
+  return testsupport::ReadFile(file);
 }
 
 TEST(ShowMessageBox, WithoutADisplayGoesToStandardError) {
@@ -84,7 +84,7 @@ Window FindByNetName(Display* display, const std::string& title) {
 TEST(ShowMessageBox, OnADisplayIsAWindowThatWaitsForOk) {
   testsupport::VirtualDisplay server;
   ASSERT_TRUE(server.ok()) << "needs Xvfb";
-  host_test::TempDir dir;
+  testsupport::TempDir dir;
   const std::string file = dir / "stderr";
   const pid_t child = fork();
   if (child == 0) {
@@ -98,7 +98,7 @@ TEST(ShowMessageBox, OnADisplayIsAWindowThatWaitsForOk) {
   Display* display = XOpenDisplay(server.name().c_str());
   ASSERT_NE(display, nullptr);
   Window box = 0;
-  EXPECT_TRUE(host_test::WaitFor([&] { return (box = FindByNetName(display, kCaption)) != 0; }));
+  EXPECT_TRUE(testsupport::WaitFor([&] { return (box = FindByNetName(display, kCaption)) != 0; }));
   XCloseDisplay(display);
   // Still waiting for the user.
   int status = 0;
@@ -106,13 +106,13 @@ TEST(ShowMessageBox, OnADisplayIsAWindowThatWaitsForOk) {
   const std::string focus = "DISPLAY=" + server.name() + " xdotool windowfocus --sync " +
                             std::to_string(box) + " key Return";
   EXPECT_EQ(std::system(focus.c_str()), 0);
-  const bool ended = host_test::WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; });
+  const bool ended = testsupport::WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; });
   if (!ended) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
   }
   EXPECT_TRUE(ended);
-  EXPECT_EQ(host_test::ReadFile(file), "");  // shown, so nothing on standard error
+  EXPECT_EQ(testsupport::ReadFile(file), "");  // shown, so nothing on standard error
 }
 
 }  // namespace

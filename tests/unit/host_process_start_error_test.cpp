@@ -16,8 +16,8 @@
 
 namespace {
 
-using host_test::TempDir;
-using host_test::WriteFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 // One argument longer than the kernel takes in an exec (at most 128 KB each).
 constexpr size_t kHugeParameterBytes = 1024 * 1024;
@@ -101,7 +101,7 @@ TEST_P(StartError, NamesTheSystemsReason) {
   for (const std::string& program : {std::string("player.exe"), dir_ / "player.exe"}) {
     EXPECT_EQ(host::StartProgram(program, parameters, dir_.path(), mode.flags), 0) << program;
     EXPECT_EQ(host::LastStartError(), std::strerror(c.error)) << program;
-    EXPECT_TRUE(host_test::HasNoChildren()) << program;
+    EXPECT_TRUE(testsupport::HasNoChildren()) << program;
   }
 }
 

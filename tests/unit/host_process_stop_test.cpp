@@ -23,12 +23,12 @@
 
 namespace {
 
-using host_test::FileExists;
-using host_test::GoneOrZombie;
-using host_test::ReadLines;
-using host_test::TempDir;
-using host_test::WaitFor;
-using host_test::WriteFile;
+using testsupport::FileExists;
+using testsupport::ProcessGone;
+using testsupport::ReadLines;
+using testsupport::TempDir;
+using testsupport::WaitFor;
+using testsupport::WriteFile;
 
 // How long the stand-in debugger holds a guardian at most.
 constexpr unsigned int kDebuggerLimitS = 20;
@@ -42,7 +42,7 @@ std::vector<pid_t> PidsIn(const std::string& file) {
 }
 
 bool AllGone(const std::vector<pid_t>& pids) {
-  return std::all_of(pids.begin(), pids.end(), GoneOrZombie);
+  return std::all_of(pids.begin(), pids.end(), ProcessGone);
 }
 
 // Waits for a file the stand-in writes last (each one moves it into place once complete).
@@ -92,9 +92,9 @@ TEST_F(StopTest, TwoThousandProcessesAllGo) {
   host::StopProgram(handle);
   // Gone by the time StopProgram returns, and reaped: not even zombies are left.
   const auto left = std::count_if(tree.begin(), tree.end(),
-                                  [](pid_t pid) { return host_test::ProcessState(pid) != 0; });
+                                  [](pid_t pid) { return testsupport::ProcessState(pid) != 0; });
   EXPECT_EQ(left, 0) << "of " << tree.size();
-  EXPECT_TRUE(host_test::HasNoChildren());
+  EXPECT_TRUE(testsupport::HasNoChildren());
 }
 
 // A player that ends on its own (a missing tune) takes its group with it: the guardian kills the
@@ -107,9 +107,9 @@ TEST_F(StopTest, WhatThePlayerLeftInItsGroupEndsWithIt) {
   ASSERT_GT(handle, 1);
   ASSERT_TRUE(Written(out_));
   const pid_t left = PidsIn(out_).at(0);
-  EXPECT_TRUE(WaitFor([&] { return GoneOrZombie(left); })) << "the group outlived its player";
+  EXPECT_TRUE(WaitFor([&] { return ProcessGone(left); })) << "the group outlived its player";
   host::StopProgram(handle);
-  EXPECT_TRUE(host_test::HasNoChildren());
+  EXPECT_TRUE(testsupport::HasNoChildren());
 }
 
 // A player that turns on its guardian, after starting a daemon in a session of its own.
@@ -166,8 +166,8 @@ TEST_P(HostileStop, DoesNotLetTheTreeEscape) {
     // The launcher takes the kill over at once, without waiting to be told to stop.
     EXPECT_TRUE(WaitFor([&] { return AllGone(tree); })) << "the daemon plays on";
     host::StopProgram(handle);
-    for (pid_t pid : tree) EXPECT_EQ(host_test::ProcessState(pid), 0) << pid;
-    EXPECT_TRUE(host_test::HasNoChildren());
+    for (pid_t pid : tree) EXPECT_EQ(testsupport::ProcessState(pid), 0) << pid;
+    EXPECT_TRUE(testsupport::HasNoChildren());
     return;
   }
   const pid_t launcher = fork();
@@ -180,13 +180,13 @@ TEST_P(HostileStop, DoesNotLetTheTreeEscape) {
   const pid_t guardian = started ? PidsIn(out_ + ".guardian").at(0) : 0;
   // Once the guardian has been stopped, and the launcher has taken over (a matter of
   // milliseconds: it reaps the guardian last), the launcher is killed too.
-  WaitFor([&] { return host_test::ProcessState(guardian) == 0; });
+  WaitFor([&] { return testsupport::ProcessState(guardian) == 0; });
   kill(launcher, SIGKILL);
   waitpid(launcher, nullptr, 0);
   ASSERT_TRUE(started);
   ASSERT_EQ(tree.size(), 2u);
   EXPECT_TRUE(WaitFor([&] { return AllGone(tree); })) << "the daemon plays on";
-  host_test::ReapAdopted();
+  testsupport::ReapAdopted();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileStop, ::testing::ValuesIn(kHostilePlayers),
@@ -200,7 +200,7 @@ TEST_F(StopTest, TheLauncherEndsTheTreeOfAGuardianThatDoesNotAnswer) {
   ASSERT_GT(handle, 1);
   ASSERT_TRUE(Written(out_));
   const pid_t player = host::sdl::ProcessOfProgram(handle);
-  const pid_t guardian = host_test::ParentOf(player);
+  const pid_t guardian = testsupport::ParentOf(player);
   std::vector<pid_t> tree = {player};
   for (const char* suffix : {".daemon", ".child"})
     for (pid_t pid : PidsIn(out_ + suffix)) tree.push_back(pid);
@@ -230,17 +230,17 @@ TEST_F(StopTest, TheLauncherEndsTheTreeOfAGuardianThatDoesNotAnswer) {
   ASSERT_EQ(read(ready[0], &word, 1), 1);
   close(ready[0]);
   ASSERT_EQ(word, 'y') << "the guardian could not be held";
-  ASSERT_TRUE(WaitFor([&] { return host_test::ProcessState(guardian) == 't'; }));
+  ASSERT_TRUE(WaitFor([&] { return testsupport::ProcessState(guardian) == 't'; }));
 
   host::StopProgram(handle);
-  for (pid_t pid : tree) EXPECT_TRUE(GoneOrZombie(pid)) << pid << " survived the stop";
+  for (pid_t pid : tree) EXPECT_TRUE(ProcessGone(pid)) << pid << " survived the stop";
   int status = 0;
   ASSERT_EQ(waitpid(debugger, &status, 0), debugger);
   host::sdl::ReapOwnChild(debugger);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the launcher did not kill the guardian that did not answer";
   EXPECT_TRUE(WaitFor([&] { return AllGone(tree); }));
-  EXPECT_TRUE(host_test::HasNoChildren());
+  EXPECT_TRUE(testsupport::HasNoChildren());
 }
 
 // A stranger takes the player's pid, and so its group's id, once the player has ended on its
@@ -280,7 +280,7 @@ pid_t OurChild() {
   // The player may be gone already; the guardian is our one child.
   const pid_t guardian = OurChild();
   if (guardian <= 0) _exit(3);
-  if (!WaitFor([&] { return host_test::ProcessState(player) == 0; })) _exit(3);
+  if (!WaitFor([&] { return testsupport::ProcessState(player) == 0; })) _exit(3);
   if (write(toInit, &player, sizeof player) != sizeof player) _exit(3);
   char go = 0;
   if (read(fromInit, &go, 1) != 1) _exit(3);
@@ -315,12 +315,12 @@ Reuse RunInit(const std::string& folder, StopWay way) {
 }
 
 Reuse StopWithThePlayersPidReused(const std::string& folder, StopWay way) {
-  const int result = host_test::RunInChild([&] {
+  const int result = testsupport::RunInChild([&] {
     // Whatever goes wrong inside, the namespace's processes end (its init first, then all).
     alarm(kNamespaceLimitS);
     if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) return static_cast<int>(Reuse::kNoNamespace);
     // The first child in the new namespace is its init.
-    return host_test::RunInChild([&] { return static_cast<int>(RunInit(folder, way)); });
+    return testsupport::RunInChild([&] { return static_cast<int>(RunInit(folder, way)); });
   });
   return static_cast<Reuse>(result);
 }

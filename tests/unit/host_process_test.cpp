@@ -15,11 +15,11 @@
 
 namespace {
 
-using host_test::FileExists;
-using host_test::ReadLines;
-using host_test::TempDir;
-using host_test::WaitFor;
-using host_test::WriteFile;
+using testsupport::FileExists;
+using testsupport::ReadLines;
+using testsupport::TempDir;
+using testsupport::WaitFor;
+using testsupport::WriteFile;
 
 // Records its arguments, one per line, and the folder it ran in, into the file named by $OUT.
 constexpr const char* kRecorder =
@@ -111,7 +111,7 @@ TEST_F(ProcessTest, ArgumentZeroIsTheProgramNameAsGiven) {
   std::string cmdline;
   for (int tries = 0; tries < 200 && cmdline != expected; ++tries) {
     if (tries > 0) usleep(10 * 1000);
-    cmdline = host_test::ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+    cmdline = testsupport::ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
   }
   EXPECT_EQ(cmdline, expected);
   host::StopProgram(handle);
@@ -166,7 +166,7 @@ TEST_P(UnstartableProgram, GivesZeroAndLeavesNoChildBehind) {
   if (c.content != nullptr) WriteFile(dir_ / "prog.exe", c.content, c.executable);
   PutOnPath(dir_ / "nowhere");
   EXPECT_EQ(host::StartProgram("prog.exe", "a b", dir_.path(), c.flags), 0) << c.name;
-  EXPECT_TRUE(host_test::HasNoChildren()) << c.name;
+  EXPECT_TRUE(testsupport::HasNoChildren()) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,17 +189,17 @@ TEST_F(ProcessTest, StopProgramEndsAndReapsTheProgram) {
   ASSERT_GT(handle, 1);
   const pid_t pid = host::sdl::ProcessOfProgram(handle);
   ASSERT_EQ(StartedPid(), pid);
-  EXPECT_NE(host_test::ProcessState(pid), 0);
-  EXPECT_NE(host_test::ProcessState(pid), 'Z');
+  EXPECT_NE(testsupport::ProcessState(pid), 0);
+  EXPECT_NE(testsupport::ProcessState(pid), 'Z');
   host::StopProgram(handle);
   // Reaped by StopProgram itself: not even a zombie is left.
-  EXPECT_EQ(host_test::ProcessState(pid), 0);
+  EXPECT_EQ(testsupport::ProcessState(pid), 0);
   EXPECT_EQ(host::sdl::ProcessOfProgram(handle), 0);
-  EXPECT_TRUE(host_test::HasNoChildren());
+  EXPECT_TRUE(testsupport::HasNoChildren());
 }
 
 bool AllGone(const std::vector<pid_t>& pids) {
-  return std::all_of(pids.begin(), pids.end(), host_test::GoneOrZombie);
+  return std::all_of(pids.begin(), pids.end(), testsupport::ProcessGone);
 }
 
 TEST_F(ProcessTest, StopProgramEndsEverythingTheProgramStarted) {
@@ -210,12 +210,12 @@ TEST_F(ProcessTest, StopProgramEndsEverythingTheProgramStarted) {
   const std::vector<pid_t> family = FamilyPids();
   ASSERT_EQ(family.size(), 4u);
   EXPECT_EQ(family[0], host::sdl::ProcessOfProgram(handle));
-  for (pid_t pid : family) EXPECT_FALSE(host_test::GoneOrZombie(pid)) << pid;
-  EXPECT_NE(host_test::SessionOf(family[2]), host_test::SessionOf(family[0]));
+  for (pid_t pid : family) EXPECT_FALSE(testsupport::ProcessGone(pid)) << pid;
+  EXPECT_NE(testsupport::SessionOf(family[2]), testsupport::SessionOf(family[0]));
   host::StopProgram(handle);
   // Gone by the time StopProgram returns, and reaped: not even zombies are left.
-  for (pid_t pid : family) EXPECT_EQ(host_test::ProcessState(pid), 0) << pid;
-  EXPECT_TRUE(host_test::HasNoChildren());
+  for (pid_t pid : family) EXPECT_EQ(testsupport::ProcessState(pid), 0) << pid;
+  EXPECT_TRUE(testsupport::HasNoChildren());
 }
 
 TEST_F(ProcessTest, StopProgramIgnoresWhatItDoesNotKnow) {
@@ -227,10 +227,10 @@ TEST_F(ProcessTest, StopProgramIgnoresWhatItDoesNotKnow) {
   host::StopProgram(0);
   host::StopProgram(handle + 1000);
   host::StopProgram(pid);  // a pid is not a handle
-  EXPECT_NE(host_test::ProcessState(pid), 0);
+  EXPECT_NE(testsupport::ProcessState(pid), 0);
   host::StopProgram(handle);
   host::StopProgram(handle);  // the second call finds nothing to do
-  EXPECT_EQ(host_test::ProcessState(pid), 0);
+  EXPECT_EQ(testsupport::ProcessState(pid), 0);
 }
 
 TEST_F(ProcessTest, HandlesAreNeverReused) {
@@ -261,7 +261,7 @@ std::string TerminalOutputOf(const std::string& folder, int flags) {
   dup2(savedErr, 2);
   close(savedOut);
   close(savedErr);
-  return host_test::ReadFile(file);
+  return testsupport::ReadFile(file);
 }
 
 TEST_F(ProcessTest, AHiddenProgramWritesNothingToTheTerminal) {
@@ -289,13 +289,13 @@ TEST_P(KeptProgramAndLauncherDeath, TheWholeTreeDiesWithTheLauncher) {
   }
   const std::vector<pid_t> family = FamilyPids();
   ASSERT_EQ(family.size(), 4u);
-  EXPECT_EQ(host_test::ParentOf(host_test::ParentOf(family[0])), launcher);
+  EXPECT_EQ(testsupport::ParentOf(testsupport::ParentOf(family[0])), launcher);
   kill(launcher, GetParam().signal);
   int status = 0;
   waitpid(launcher, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status));
   EXPECT_TRUE(WaitFor([&] { return AllGone(family); })) << GetParam().name;
-  host_test::ReapAdopted();
+  testsupport::ReapAdopted();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeptProgramAndLauncherDeath,
@@ -310,11 +310,11 @@ TEST_F(ProcessTest, AProgramStartedWithoutHandleIsOnItsOwn) {
   const pid_t emulator = StartedPid();
   ASSERT_GT(emulator, 0);
   // Neither our child nor in our session: it outlives us and we never have to reap it.
-  EXPECT_NE(host_test::ParentOf(emulator), getpid());
-  EXPECT_NE(host_test::SessionOf(emulator), getsid(0));
-  EXPECT_TRUE(host_test::HasNoChildren());
+  EXPECT_NE(testsupport::ParentOf(emulator), getpid());
+  EXPECT_NE(testsupport::SessionOf(emulator), getsid(0));
+  EXPECT_TRUE(testsupport::HasNoChildren());
   kill(emulator, SIGKILL);
-  EXPECT_TRUE(WaitFor([&] { return host_test::GoneOrZombie(emulator); }));
+  EXPECT_TRUE(WaitFor([&] { return testsupport::ProcessGone(emulator); }));
 }
 
 TEST_F(ProcessTest, OurOpenFilesAreNotHandedOn) {
@@ -335,7 +335,7 @@ TEST_F(ProcessTest, WaitingReturnsOnlyOnceTheProgramHasEnded) {
   WriteFile(dir_ / "slow.exe", "#!/bin/sh\nsleep 0.2\necho done > \"$OUT\"\n", true);
   EXPECT_EQ(host::StartProgram("slow.exe", "", dir_.path(), host::kStartWait), 1);
   EXPECT_EQ(ReadLines(out_), std::vector<std::string>{"done"});
-  EXPECT_TRUE(host_test::HasNoChildren());
+  EXPECT_TRUE(testsupport::HasNoChildren());
 }
 
 }  // namespace

@@ -16,9 +16,9 @@
 
 namespace {
 
-using host_test::ReadLines;
-using host_test::TempDir;
-using host_test::WriteFile;
+using testsupport::ReadLines;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 constexpr uid_t kStranger = 4321;
 
@@ -41,7 +41,7 @@ std::string StandardErrorOf(Body body) {
   fflush(stderr);
   dup2(saved, 2);
   close(saved);
-  return host_test::ReadFile(file);
+  return testsupport::ReadFile(file);
 }
 
 struct TrustCase {

@@ -84,14 +84,14 @@ const bool drawnOnStart = [] {
 
 // Drawn in a fresh run of this program, where nothing has seeded the numbers yet.
 std::string UnseededDraws() {
-  host_test::TempDir dir;
+  testsupport::TempDir dir;
   const std::string file = dir / "draws";
-  host_test::RunInChild([&] {
+  testsupport::RunInChild([&] {
     setenv(kDrawsVariable, file.c_str(), 1);
     execl("/proc/self/exe", "draws", static_cast<char*>(nullptr));
     return 1;
   });
-  return host_test::ReadFile(file);
+  return testsupport::ReadFile(file);
 }
 
 TEST(Random, IsSeededFromTheClockOnFirstUse) {

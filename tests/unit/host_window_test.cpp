@@ -209,9 +209,9 @@ TEST_F(WindowTest, HidingAndShowingMapsTheWindow) {
     return attributes.map_state;
   };
   host::SetWindowHidden(0, 1);
-  EXPECT_TRUE(host_test::WaitFor([&] { return mapState() == IsUnmapped; }));
+  EXPECT_TRUE(testsupport::WaitFor([&] { return mapState() == IsUnmapped; }));
   host::SetWindowHidden(0, 0);
-  EXPECT_TRUE(host_test::WaitFor([&] { return mapState() == IsViewable; }));
+  EXPECT_TRUE(testsupport::WaitFor([&] { return mapState() == IsViewable; }));
   EXPECT_EQ(AnimateWindow(host::WindowHandle(0), 300, AW_CENTER), TRUE);
   EXPECT_EQ(mapState(), IsViewable);
   EXPECT_EQ(AnimateWindow(nullptr, 300, AW_CENTER), FALSE);

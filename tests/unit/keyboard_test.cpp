@@ -84,12 +84,12 @@ class KeyboardTest : public ::testing::Test {
   std::set<int> SeenWhileHeld(const std::string& key, int dik) {
     Xdotool("keydown " + key);
     std::set<int> seen;
-    host_test::WaitFor([&] {
+    testsupport::WaitFor([&] {
       seen = Down();
       return seen.count(dik) != 0;
     });
     Xdotool("keyup " + key);
-    EXPECT_TRUE(host_test::WaitFor([&] { return Down().empty(); })) << key;
+    EXPECT_TRUE(testsupport::WaitFor([&] { return Down().empty(); })) << key;
     return seen;
   }
 
@@ -167,7 +167,7 @@ TEST_F(KeyboardTest, ACallersOwnFormatGetsTheKeysWhereItAsks) {
   std::array<uint8_t, 4> bytes{};
   EXPECT_EQ(keyboard_->GetDeviceState(256, bytes.data()), DIERR_INVALIDPARAM);
   Xdotool("keydown 1");
-  EXPECT_TRUE(host_test::WaitFor([&] {
+  EXPECT_TRUE(testsupport::WaitFor([&] {
     bytes.fill(0xEE);
     keyboard_->GetDeviceState(4, bytes.data());
     return bytes[1] == 0x80;
@@ -184,12 +184,12 @@ TEST_F(KeyboardTest, TheSdlSourceAgreesWithTheXServerWhileFocused) {
   for (const KeyCase& key : kKeys) {
     Xdotool(std::string("keydown ") + key.xdotoolName);
     platform::input::KeyStates fromX{}, fromSdl{};
-    EXPECT_TRUE(host_test::WaitFor([&] {
+    EXPECT_TRUE(testsupport::WaitFor([&] {
       return x11->Read(fromX) && sdl->Read(fromSdl) && fromSdl[key.dik] != 0;
     })) << key.xdotoolName;
     EXPECT_EQ(DownKeys(fromSdl), DownKeys(fromX)) << key.xdotoolName;
     Xdotool(std::string("keyup ") + key.xdotoolName);
-    host_test::WaitFor([&] { return sdl->Read(fromSdl) && DownKeys(fromSdl).empty(); });
+    testsupport::WaitFor([&] { return sdl->Read(fromSdl) && DownKeys(fromSdl).empty(); });
   }
 }
 
@@ -203,14 +203,14 @@ TEST_F(KeyboardTest, TheForegroundLevelNeedsTheFocus) {
   XMapWindow(display, other);
   XSync(display, False);
   Xdotool("windowfocus --sync " + std::to_string(other));
-  host_test::WaitFor([&] { return keyboard_->Acquire() == DIERR_OTHERAPPHASPRIO; }, 2000);
+  testsupport::WaitFor([&] { return keyboard_->Acquire() == DIERR_OTHERAPPHASPRIO; }, 2000);
   EXPECT_EQ(keyboard_->Acquire(), DIERR_OTHERAPPHASPRIO);
   Xdotool("windowfocus --sync " + std::to_string(XWindowOf(window_)));
-  EXPECT_TRUE(host_test::WaitFor([&] { return keyboard_->Acquire() == DI_OK; }));
+  EXPECT_TRUE(testsupport::WaitFor([&] { return keyboard_->Acquire() == DI_OK; }));
   KeyBytes keys{};
   EXPECT_EQ(keyboard_->GetDeviceState(sizeof keys, keys.data()), DI_OK);
   Xdotool("windowfocus --sync " + std::to_string(other));
-  EXPECT_TRUE(host_test::WaitFor(
+  EXPECT_TRUE(testsupport::WaitFor(
       [&] { return keyboard_->GetDeviceState(sizeof keys, keys.data()) == DIERR_INPUTLOST; }));
   // Lost means no longer acquired: nothing is read until it is acquired again.
   EXPECT_EQ(keyboard_->GetDeviceState(sizeof keys, keys.data()), DIERR_NOTACQUIRED);
@@ -285,7 +285,7 @@ TEST_F(KeyboardTest, DataFormatsThatDoNotFitAKeyboardAreRefused) {
 
 // Without X11 (here SDL's offscreen driver) the keyboard still opens and reads, from SDL.
 TEST(KeyboardWithoutX11, OpensAndReadsFromSdl) {
-  const int result = host_test::RunInChild([] {
+  const int result = testsupport::RunInChild([] {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     unsetenv("DISPLAY");
     if (host::InitHost() != 1) return 1;

@@ -17,7 +17,9 @@
 #include <thread>
 #include <vector>
 
-namespace host_test {
+#include "child_process.h"
+
+namespace testsupport {
 
 // A folder that is removed with everything in it when the test ends.
 class TempDir {
@@ -64,13 +66,6 @@ inline void WriteFile(const std::string& path, const std::string& text, bool exe
   chmod(path.c_str(), executable ? 0755 : 0644);
 }
 
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 inline std::vector<std::string> ReadLines(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> lines;
@@ -82,14 +77,9 @@ inline bool FileExists(const std::string& path) {
   return access(path.c_str(), F_OK) == 0;
 }
 
-// Polls until the condition holds or a generous limit has passed; returns the last answer.
+// Eventually, with a generous limit unless told.
 inline bool WaitFor(const std::function<bool()>& condition, int limitMs = 10000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return condition();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+  return Eventually(condition, std::chrono::milliseconds(limitMs));
 }
 
 // The fields of /proc/<pid>/stat after the command name; empty when the process is gone.
@@ -107,12 +97,6 @@ inline std::vector<std::string> ProcStat(pid_t pid) {
 inline char ProcessState(pid_t pid) {
   const auto fields = ProcStat(pid);
   return fields.empty() ? 0 : fields[0][0];
-}
-
-// A zombie that nobody of ours will reap has finished running: it counts as gone.
-inline bool GoneOrZombie(pid_t pid) {
-  const char state = ProcessState(pid);
-  return state == 0 || state == 'Z';
 }
 
 inline pid_t ParentOf(pid_t pid) {
@@ -149,4 +133,4 @@ int RunInChild(Body body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace host_test
+}  // namespace testsupport
