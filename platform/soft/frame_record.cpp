@@ -15,6 +15,15 @@ namespace {
 // beyond that it tries only the shift the two frames' lengths point to, before giving up and
 // counting both items as changed.
 constexpr uint32_t kLookAhead = 8;
+// After this many changed pairs in a row of items alike (sprites of one texture: a scroller's
+// glyph columns all move every frame), the look ahead is tried only at the 2^k-th further one:
+// such a run costs few lookups, and an insertion within it is still found a bounded number of
+// items later. A pair of items not alike is always looked past: the end of the run.
+constexpr uint32_t kChangedBeforeBackOff = 2;
+
+bool Alike(const RecordedItem& a, const RecordedItem& b) {
+  return a.kind == b.kind && (a.kind != ItemKind::kSprite || a.quadTexture == b.quadTexture);
+}
 
 // Empty storage may have no address at all.
 bool SameBytes(const void* a, const void* b, size_t size) {
@@ -211,23 +220,27 @@ uint32_t CompareFrames(const RecordedFrame& before, RecordedFrame& now, DamageMa
     ++j;
   }
   const uint32_t equalPrefix = i;
+  uint32_t changedRun = 0;  // pairs counted as changed since the last match
   while (i < na && j < nb) {
     if (same(i, j)) {
       ++i;
       ++j;
+      changedRun = 0;
       continue;
     }
     // An item removed from before, or one inserted into now, shifts the rest by a few places.
-    // A pair that differs in its bounds is told apart at once, so a run of items that all
-    // moved (a scroller's glyph columns) costs little to look past.
+    const uint32_t backedOff =
+        changedRun > kChangedBeforeBackOff ? changedRun - kChangedBeforeBackOff : 0;
+    const bool lookAhead = (backedOff & (backedOff - 1)) == 0 ||  // 0, 1, 2, 4, 8, …
+                           !Alike(before.items[i], now.items[j]);
     uint32_t skip = 1;
     bool removed = false, inserted = false;
-    for (; skip <= kLookAhead; ++skip) {
+    for (; lookAhead && skip <= kLookAhead; ++skip) {
       removed = i + skip < na && same(i + skip, j);
       inserted = !removed && j + skip < nb && same(i, j + skip);
       if (removed || inserted) break;
     }
-    if (!removed && !inserted) {
+    if (lookAhead && !removed && !inserted) {
       // Many items removed or inserted in one place (a scroller drops a whole glyph's columns
       // at once) shift the rest by the difference between what is left of the two frames.
       const int64_t surplus = int64_t{na - i} - int64_t{nb - j};
@@ -242,12 +255,15 @@ uint32_t CompareFrames(const RecordedFrame& before, RecordedFrame& now, DamageMa
     if (removed) {
       for (uint32_t k = 0; k < skip; ++k) damage.Mark(before.items[i + k].bounds);
       i += skip;
+      changedRun = 0;
     } else if (inserted) {
       for (uint32_t k = 0; k < skip; ++k) markNow(j + k);
       j += skip;
+      changedRun = 0;
     } else {
       damage.Mark(before.items[i++].bounds);
       markNow(j++);
+      ++changedRun;
     }
   }
   for (; i < na; ++i) damage.Mark(before.items[i].bounds);
