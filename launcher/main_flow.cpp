@@ -31,12 +31,9 @@ constexpr int kExitFailed = 1;
 constexpr std::string_view kPlayerName = "the music player";
 constexpr std::string_view kEmulatorName = "the emulator";
 
-// The system's reason without the line end some systems' message texts carry.
+// The host gives the system's reason as one line of text.
 std::string StartErrorText() {
-  std::string reason = host::LastStartError();
-  while (!reason.empty() &&
-         (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
-    reason.pop_back();
+  const std::string reason = host::LastStartError();
   return reason.empty() ? "the system gave no reason" : reason;
 }
 
